@@ -1,0 +1,10 @@
+#include "common/AppEnvironment.h"
+
+namespace kerna {
+
+AppEnvironment& Env() {
+    static AppEnvironment env;
+    return env;
+}
+
+}  // namespace kerna

@@ -1,0 +1,56 @@
+#pragma once
+// The process-wide application environment: folders, connection values, the chosen data and
+// the logged-on operator. Filled by start-up and logon, read by every subsystem.
+// All strings are UTF-8; folders are native paths without a trailing separator.
+
+#include <cstdint>
+#include <string>
+
+namespace kerna {
+
+struct AppEnvironment {
+    std::string AppDisplayName;
+    std::string WindowsUserName;
+    std::string ComputerName;
+    std::string ProgramDir;
+    std::string SuiteDir;
+    std::string PrintDir, HelpDir, SqlDir;
+    std::string DataRoot;
+    std::string IniDir, LogDir, TempDir;
+    std::string UserTempDir;
+    std::string SystemDir;
+    std::string DocumentsDir;
+    std::string LedgerWorkDir;
+    std::string SystemDbDir;
+    std::string CurrentDataDir;
+    std::string CurrentDataListPath;
+    std::string ServerHost;
+    std::string DbUser, DbPassword;
+    bool GoGlobal = false;
+    bool GroupMode = false;
+    bool ServerFlag = false;
+    int GroupId = 0;
+    int ConnectionMode = 0;  // 0 stand-alone, 1 client/server
+    std::string ConnectionIniPath;
+    int64_t OperatorKey = 0;
+    int OperatorCode = 0;
+    std::string OperatorName;
+    int JobLevel = 0;
+    int OemKind = 0;
+    std::string ServerTempPath;
+
+    // Copied from AppInfo.ini by ApplyAppInfo.
+    std::string Since, OptionURL, CompanyName, CompanyURL;
+    bool OptionsHidden = false;
+    std::string AppName, AppTitle, HomeDir, ShareDir, ServerDir, ServerTempDir;
+    std::string DataDefFile, DataFile, DataBackupFile, DataInitFile, DataIniFile;
+    int DataListCnt = 120;
+    std::string EChoboDataDir, SuitochoDataDir, SuitochoBackupFile;
+    // Version text of the opened data, for error logs.
+    std::string DataVersion;
+};
+
+// The one environment of this process.
+AppEnvironment& Env();
+
+}  // namespace kerna

@@ -1,0 +1,48 @@
+#pragma once
+// A Windows-profile ini file on Shift_JIS bytes: section and key names compare without regard
+// to case, a write updates that one key in place and saves at once, and other sections and keys
+// stay as they were. The interface speaks UTF-8. An unreadable or garbled file reads as empty;
+// it is never an error to read.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kerna {
+
+class IniFile {
+  public:
+    explicit IniFile(std::string path);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    bool Exists() const;
+
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue = "") const;
+    int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    bool SectionExists(const std::string& section) const;
+    bool ValueExists(const std::string& section, const std::string& key) const;
+    // Section names in file order.
+    std::vector<std::string> ReadSections() const;
+    // key=value pairs of the section in file order.
+    std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+        const std::string& section) const;
+
+    // Writes and saves; throws std::runtime_error when the file cannot be written.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int value);
+    void EraseSection(const std::string& section);
+    void DeleteKey(const std::string& section, const std::string& key);
+
+  private:
+    void Save();
+    struct Impl;
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kerna

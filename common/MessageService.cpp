@@ -1,0 +1,60 @@
+#include "common/MessageService.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/AppEnvironment.h"
+
+namespace kerna {
+namespace {
+
+// Used until a front end installs its own: messages go to standard error.
+class StderrMessageService : public MessageService {
+  public:
+    MsgResult Show(MsgKind, const std::string&, const std::string& text, MsgButtons) override {
+        std::string line = text;
+        for (char& c : line) {
+            if (c == '\r') c = '\n';
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return MsgResult::Ok;
+    }
+};
+
+std::unique_ptr<MessageService>& Slot() {
+    static std::unique_ptr<MessageService> service = std::make_unique<StderrMessageService>();
+    return service;
+}
+
+TerminateHandler& TerminateSlot() {
+    static TerminateHandler handler = [] { std::exit(2); };
+    return handler;
+}
+
+}  // namespace
+
+std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService> service) {
+    std::unique_ptr<MessageService> previous = std::move(Slot());
+    Slot() = service ? std::move(service) : std::make_unique<StderrMessageService>();
+    return previous;
+}
+
+MessageService& Messages() {
+    return *Slot();
+}
+
+MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons) {
+    return Messages().Show(kind, Env().AppDisplayName, text, buttons);
+}
+
+TerminateHandler SetTerminateHandler(TerminateHandler handler) {
+    TerminateHandler previous = std::move(TerminateSlot());
+    TerminateSlot() = std::move(handler);
+    return previous;
+}
+
+void TerminateApplication() {
+    TerminateSlot()();
+}
+
+}  // namespace kerna

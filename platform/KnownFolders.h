@@ -1,0 +1,39 @@
+#pragma once
+// Stand-ins for the Windows known folders and machine names. Every result is a native path
+// without a trailing separator (or empty where the Part allows "none").
+
+#include <string>
+
+namespace kerna::platform {
+
+// $KERNA_COMMON_APPDATA, else $XDG_DATA_HOME, else ~/.local/share.
+std::string CommonAppDataDir();
+// $XDG_DOCUMENTS_DIR, else ~/Documents when it exists, else empty.
+std::string UserDocumentsDir();
+// $TEMP, else $TMPDIR, else /tmp.
+std::string TempDirFromEnvironment();
+// The "system folder": the root folder "/".
+std::string SystemDir();
+// The runtime folder for locks and caller sockets: $KERNA_RUNTIME_DIR, else $XDG_RUNTIME_DIR,
+// else /tmp.
+std::string RuntimeDir();
+// The registry store file: $KERNA_REGISTRY, else registry.ini in CommonAppDataDir().
+std::string RegistryPath();
+// The AppInfo.ini path: $KERNA_APPINFO, else AppInfo.ini beside the executable.
+std::string AppInfoPath();
+// Full path of the running executable (/proc/self/exe).
+std::string ExecutablePath();
+// Host name; empty when it cannot be read.
+std::string ComputerName();
+// Logged-on user's name; empty when it cannot be read.
+std::string UserName();
+// The drive part of a path: "/" on this platform.
+std::string DriveOf(const std::string& path);
+// True when the path is only a drive (nothing to create).
+bool IsBareDrive(const std::string& path);
+// Joins folder and name with the native separator.
+std::string JoinPath(const std::string& folder, const std::string& name);
+// Replaces both "\" and "/" by the native separator (paths stored by other programs).
+std::string NativeSeparators(const std::string& path);
+
+}  // namespace kerna::platform

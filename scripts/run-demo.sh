@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# One command on a fresh Debian 12 machine: installs what is missing, builds, creates the demo
+# installation in demo/ (or $DEMO_DIR) and starts the wizard on it.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+DEMO_DIR=${DEMO_DIR:-$ROOT/demo}
+
+bash "$ROOT/scripts/install-deps.sh"
+bash "$ROOT/scripts/build.sh"
+"$ROOT/dbschema/make-demo" "$DEMO_DIR"
+
+# shellcheck disable=SC1091
+source "$DEMO_DIR/demo.env"
+exec "$BUILD_DIR/apps/kerna-rendo" "$@"
