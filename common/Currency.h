@@ -26,6 +26,7 @@ class Currency {
     std::string ToString() const;
 
     constexpr Currency operator-() const { return Currency(-raw_); }
+    // Sums and differences throw std::overflow_error when they leave the 64-bit range.
     Currency operator+(Currency other) const;
     Currency operator-(Currency other) const;
     Currency& operator+=(Currency other);

@@ -16,7 +16,7 @@ class EncodingError : public std::runtime_error {
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 
-// Byte length of the text in its Shift_JIS form.
+// Byte length of the text in its Shift_JIS form; throws EncodingError like Utf8ToCp932.
 size_t Cp932Length(std::string_view utf8);
 
 }  // namespace kerna

@@ -27,11 +27,12 @@ std::string ExecutablePath();
 std::string ComputerName();
 // Logged-on user's name; empty when it cannot be read.
 std::string UserName();
-// The drive part of a path: "/" on this platform.
+// The drive part of a path: "/" on this platform; "C:" or "\\host\share" for the Windows-form
+// paths of a database server, which pass through unchanged.
 std::string DriveOf(const std::string& path);
-// True when the path is only a drive (nothing to create).
+// True when the path is only a drive, or empty (nothing to create).
 bool IsBareDrive(const std::string& path);
-// Joins folder and name with the native separator.
+// Joins folder and name with the native separator; an empty folder yields the name alone.
 std::string JoinPath(const std::string& folder, const std::string& name);
 // Replaces both "\" and "/" by the native separator (paths stored by other programs).
 std::string NativeSeparators(const std::string& path);

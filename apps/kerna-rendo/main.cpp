@@ -1,0 +1,55 @@
+// The linkage wizard: refuses to run beside the accounting application or twice, then runs the
+// wizard window until it closes.
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/MessageService.h"
+#include "platform/NamedLock.h"
+#include "shell/Form1.h"
+#include "shell/SingleInstance.h"
+#include "ui/QtMessageService.h"
+
+namespace {
+
+std::vector<std::string> Parameters(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+// Scripted runs (tests, automation) set KERNA_MESSAGES=stderr: messages are printed and
+// answered with their default button instead of waiting on a modal box.
+void InstallMessageService() {
+    const char* mode = std::getenv("KERNA_MESSAGES");
+    if (mode && std::string(mode) == "stderr") return;
+    kerna::SetMessageService(std::make_unique<kerna::ui::QtMessageService>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    InstallMessageService();
+    kerna::SetTerminateHandler([] { QApplication::exit(2); });
+
+    kerna::platform::NamedLock instanceLock;
+    const std::string refusal = kerna::ClaimSingleInstance(instanceLock);
+    if (!refusal.empty()) {
+        kerna::ShowMessage(kerna::MsgKind::Information, refusal);
+        return kerna::kResultFailed;
+    }
+    QApplication::setApplicationName("連動ﾃﾞｰﾀの作成");
+
+    auto form = std::make_unique<kerna::TForm1>();
+    if (!form->FormCreate(Parameters(argc, argv)) || !form->InitApplication()) {
+        QApplication::processEvents();
+        return form->ResultCode();
+    }
+    form->show();
+    QApplication::processEvents();
+    app.exec();
+    const int resultCode = form->ResultCode();
+    form.reset();
+    return resultCode;
+}

@@ -1,0 +1,106 @@
+#include "export/ComDataExp.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "common/IniFile.h"
+#include "platform/KnownFolders.h"
+#include "platform/RegistryStore.h"
+
+namespace kerna {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The section of "Kerna.ini" that belongs to the corporate-tax target kind "HJ".
+constexpr const char* kLinkageSection = "HOJINZEI";
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+
+std::string CommonFolder(const std::string& exeDir, const std::string& homeDir) {
+    std::string common = platform::CommonAppDataDir();
+    if (common.empty()) common = exeDir;
+    return platform::JoinPath(common, platform::NativeSeparators(homeDir));
+}
+
+}  // namespace
+
+std::string ReadProductInfo(const std::string& registryPath, const std::string& appRegKey,
+                            const std::string& zaimuRegKey, int generation,
+                            const std::string& valueName) {
+    platform::RegistryStore registry(registryPath);
+    if (!registry.KeyExists(appRegKey)) return "";
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%.2d", generation);
+    const std::string wanted = Lower(zaimuRegKey) + suffix;
+    const std::vector<std::string> subKeys = registry.SubKeys(appRegKey);
+    for (auto it = subKeys.rbegin(); it != subKeys.rend(); ++it) {
+        if (Lower(*it).find(wanted) != std::string::npos) {
+            return registry.ReadString(appRegKey + "\\" + *it, valueName).value_or("");
+        }
+    }
+    return "";
+}
+
+TComDataExport::TComDataExport(int functionId, const std::string& exportFileName,
+                               const TAppInfoRec& appInfo, const std::string& registryPath) {
+    const std::string runningExe = platform::ExecutablePath();
+    ExeName = Upper(fs::path(runningExe).filename().string());
+    ExeDir = fs::path(runningExe).parent_path().string();
+    ExeDrive = platform::DriveOf(ExeDir);
+    CommonDir = CommonFolder(ExeDir, appInfo.HomeDir);
+    IniDir = platform::JoinPath(CommonDir, "ini");
+    if (!platform::IsBareDrive(IniDir)) fs::create_directories(IniDir);
+    ProgramName = ReadProductInfo(registryPath, appInfo.RegKey, appInfo.ZaimuRegKey, 10, "Product");
+    ProgramVer = ReadProductInfo(registryPath, appInfo.RegKey, appInfo.ZaimuRegKey, 10, "Version");
+    Caption = "法人税のケルナ（平成21年度版 以降） from " + ProgramName;
+    TargetName = "法人税のケルナ";
+    TargetKind = "HJ";
+    StartFunctionId = functionId;
+    GyoumuPrefix = "HJ21";
+    FunctionId = functionId != 0 ? functionId : 3;
+    ConnectedProgramVer = "10.0.0";
+    RequiredVersion = "10.0.0";
+    ExportFileName = exportFileName;
+    ReadLinkageIni();
+}
+
+TComDataExport::~TComDataExport() {
+    try {
+        WriteLinkageIni();
+    } catch (const std::exception&) {
+        // A destructor must not throw; the settings of this run are then not kept.
+    }
+}
+
+std::string TComDataExport::LinkageIniPath() const {
+    return platform::JoinPath(IniDir, "Kerna.ini");
+}
+
+void TComDataExport::ReadLinkageIni() {
+    IniFile ini(LinkageIniPath());
+    const std::string section = kLinkageSection;
+    IniData = ini.ReadString(section, "DATA");
+    KomonsakiName = ini.ReadString(section, "KOMONSAKI");
+    if (StartFunctionId == 0) ExportFileName = ini.ReadString(section, "EXPORTFILE");
+}
+
+void TComDataExport::WriteLinkageIni() {
+    IniFile ini(LinkageIniPath());
+    const std::string section = kLinkageSection;
+    ini.WriteString(section, "DATA", IniData);
+    ini.WriteString(section, "KOMONSAKI", KomonsakiName);
+    if (StartFunctionId == 0) ini.WriteString(section, "EXPORTFILE", ExportFileName);
+}
+
+}  // namespace kerna

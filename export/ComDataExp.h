@@ -1,0 +1,59 @@
+#pragma once
+// The export frame that every exporter of the linkage shares: who the intermediate file is
+// for, the installed accounting application's name and version, the linkage settings file
+// "Kerna.ini" shared with the tax application, and the conditions of the run that the wizard
+// collects.
+
+#include <string>
+
+#include "shell/AppInfo.h"
+
+namespace kerna {
+
+class TComDataExport {
+  public:
+    // Reads the product information and "Kerna.ini". appInfo supplies the registry key names
+    // and the accounting application's home folder; registryPath is the registry store.
+    TComDataExport(int functionId, const std::string& exportFileName, const TAppInfoRec& appInfo,
+                   const std::string& registryPath);
+    // Writes "Kerna.ini" back.
+    virtual ~TComDataExport();
+    TComDataExport(const TComDataExport&) = delete;
+    TComDataExport& operator=(const TComDataExport&) = delete;
+
+    void ReadLinkageIni();
+    void WriteLinkageIni();
+    std::string LinkageIniPath() const;
+
+    std::string ExeName, ExeDir, ExeDrive;
+    std::string CommonDir, IniDir;
+    std::string Caption, TargetName, TargetKind;
+    int StartFunctionId = 0;
+    std::string GyoumuPrefix;
+    int FormatVersion = 1;
+    int FunctionId = 3;
+    std::string ConnectedProgramVer;
+    std::string ProgramName, ProgramVer, RequiredVersion;
+    std::string KomonsakiName;
+    int FiscalTerm = 0;
+    // Fiscal year bounds as days since 1899-12-30 (the platform's date-time), 0 = unset.
+    double FiscalYearFrom = 0;
+    double FiscalYearTo = 0;
+    int ClosingDay = 99;
+    std::string DataCode;
+    std::string IniData;
+    int StartPeriod = 0, EndPeriod = 0, LastPeriod = 0;
+    int TaxExclusive = 0;
+    int CorporationKind = 0;
+    std::string ExportFileName;
+    int DataKindFilter = 1;
+};
+
+// The installed product's value ("Product" or "Version") from the registry store: under the
+// key appRegKey, the last listed subkey whose lower-case name contains the lower-case
+// zaimuRegKey followed by the two-digit generation. Empty when none.
+std::string ReadProductInfo(const std::string& registryPath, const std::string& appRegKey,
+                            const std::string& zaimuRegKey, int generation,
+                            const std::string& valueName);
+
+}  // namespace kerna

@@ -1,0 +1,15 @@
+#pragma once
+// Replaces a file's contents in one step: the bytes go to a temporary file in the same folder,
+// which is then renamed over the target. Whatever fails, the target is either the old file or
+// the complete new one.
+
+#include <string>
+#include <string_view>
+
+namespace kerna::platform {
+
+// Throws std::runtime_error naming the path when the file cannot be written (a missing folder
+// is not created). An existing file keeps its permissions.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace kerna::platform

@@ -1,0 +1,71 @@
+#include "tests/support/FbDatabase.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace kerna::test {
+namespace {
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+// Runs a shell command; throws with its output when it does not exit with 0.
+void Run(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + command);
+    std::string output;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(command + " failed:\n" + output);
+    }
+}
+
+}  // namespace
+
+void RunIsql(const std::string& script, const std::string& database) {
+    TempDir dir;
+    std::string file = dir.File("script.sql");
+    WriteFile(file, script);
+    std::string command = "isql-fb -q -b -ch UTF8 -user SYSDBA -i " + Quote(file);
+    if (!database.empty()) command += " " + Quote(database);
+    Run(command);
+}
+
+void CreateDatabase(const std::string& path, const std::string& ddl) {
+    RunIsql("SET SQL DIALECT 3;\nCREATE DATABASE '" + path +
+            "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET SJIS_0208;\n" + ddl);
+}
+
+void CreateSchemaDatabase(const std::string& kind, const std::string& path) {
+    Run("bash " + Quote(std::string(KERNA_SOURCE_DIR) + "/dbschema/create-db.sh") + " " +
+        Quote(kind) + " " + Quote(path));
+}
+
+void FbServer(const std::string& command) {
+    Run("bash " + Quote(std::string(KERNA_SOURCE_DIR) + "/tests/support/fbserver.sh") + " " +
+        Quote(command));
+}
+
+ServerDir::ServerDir() {
+    Run("chown firebird:firebird " + Quote(dir_.Path()));
+}
+
+void ServerDir::Share(const std::string& path) const {
+    Run("chown firebird:firebird " + Quote(path));
+}
+
+}  // namespace kerna::test

@@ -1,0 +1,40 @@
+#pragma once
+// Database fixtures for tests: real Firebird files made with isql-fb (embedded) from inline
+// scripts or from the project's schema scripts, and the local test server.
+
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+namespace kerna::test {
+
+// Login of the test installation (created in the server's security database by fbserver.sh).
+inline constexpr const char* kDbUser = "BELDA";
+inline constexpr const char* kDbPassword = "vorlin";
+
+// Runs isql-fb embedded on a UTF-8 script; throws with isql's output when it fails.
+void RunIsql(const std::string& script, const std::string& database = {});
+
+// Creates an empty database with default character set SJIS_0208, then runs ddl in it.
+void CreateDatabase(const std::string& path, const std::string& ddl = {});
+
+// Creates a "system" or "user" database with dbschema/create-db.sh.
+void CreateSchemaDatabase(const std::string& kind, const std::string& path);
+
+// Runs tests/support/fbserver.sh with start, stop, restart or kill; throws when it fails.
+void FbServer(const std::string& command);
+
+// A temporary folder that the server's firebird user owns, for files used over the server.
+class ServerDir {
+  public:
+    ServerDir();
+    const std::string& Path() const { return dir_.Path(); }
+    std::string File(const std::string& name) const { return dir_.File(name); }
+    // Hands a file made here (by root, embedded) over to the server.
+    void Share(const std::string& path) const;
+
+  private:
+    TempDir dir_;
+};
+
+}  // namespace kerna::test

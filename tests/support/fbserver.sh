@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Runs a Firebird server for the client/server tests: start | stop | restart | kill.
+# The Debian service cannot start without an init system, so the server runs here as the
+# firebird user in the background, with its process id in $KERNA_FB_PIDFILE.
+set -euo pipefail
+
+PIDFILE=${KERNA_FB_PIDFILE:-/tmp/kerna-fbserver.pid}
+SECURITY_DB=/var/lib/firebird/3.0/system/security3.fdb
+SERVER=/usr/sbin/firebird
+PORT=3050
+
+running_pid() {
+    [[ -f $PIDFILE ]] || return 1
+    local pid
+    pid=$(cat "$PIDFILE")
+    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+}
+
+port_answers() {
+    (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null
+}
+
+# The test login. The security database is opened embedded, so the server must be down.
+ensure_user() {
+    local script
+    script=$(mktemp)
+    echo "CREATE OR ALTER USER BELDA PASSWORD 'vorlin';" >"$script"
+    isql-fb -q -user SYSDBA -i "$script" "$SECURITY_DB"
+    rm -f "$script"
+    chown firebird:firebird "$SECURITY_DB"
+}
+
+start() {
+    if running_pid >/dev/null && port_answers; then
+        return 0
+    fi
+    if port_answers; then
+        echo "fbserver.sh: port $PORT is taken by a server this script did not start" >&2
+        return 1
+    fi
+    ensure_user
+    mkdir -p /tmp/firebird
+    chown firebird:firebird /tmp/firebird
+    setpriv --reuid firebird --regid firebird --init-groups "$SERVER" </dev/null \
+        >/tmp/kerna-fbserver.out 2>&1 &
+    echo $! >"$PIDFILE"
+    for _ in $(seq 1 100); do
+        if port_answers; then
+            return 0
+        fi
+        if ! running_pid >/dev/null; then
+            echo "fbserver.sh: the server exited" >&2
+            cat /tmp/kerna-fbserver.out >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "fbserver.sh: the server does not answer on port $PORT" >&2
+    return 1
+}
+
+stop_with() {
+    local signal=$1 pid
+    pid=$(running_pid) || {
+        rm -f "$PIDFILE"
+        return 0
+    }
+    kill "-$signal" "$pid"
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+    fi
+    rm -f "$PIDFILE"
+}
+
+case ${1:-} in
+start) start ;;
+stop) stop_with TERM ;;
+kill) stop_with KILL ;;
+restart)
+    stop_with TERM
+    start
+    ;;
+*)
+    echo "usage: $0 start|stop|restart|kill" >&2
+    exit 2
+    ;;
+esac
