@@ -9,7 +9,9 @@ namespace {
 constexpr uint64_t kMaxMagnitude = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
 constexpr int kDecimals = 4;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -63,9 +65,8 @@ bool Accumulate(const std::string& digits, uint64_t& value) {
     return true;
 }
 
-int64_t Checked(bool overflowed, int64_t value) {
+void ThrowIf(bool overflowed) {
     if (overflowed) throw std::overflow_error("currency amount out of range");
-    return value;
 }
 
 }  // namespace
@@ -90,8 +91,8 @@ std::optional<Currency> Currency::Parse(const std::string& text) {
     uint64_t magnitude = 0;
     if (!Accumulate(*wholeDigits + *fractionDigits, magnitude)) return std::nullopt;
     if (!negative && magnitude == kMaxMagnitude) return std::nullopt;
-    const int64_t raw = negative ? static_cast<int64_t>(0 - magnitude)
-                                 : static_cast<int64_t>(magnitude);
+    const int64_t raw =
+        negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
     return Currency(raw);
 }
 
@@ -116,16 +117,22 @@ std::string Currency::ToString() const {
 
 Currency Currency::operator+(Currency other) const {
     int64_t sum = 0;
-    return Currency(Checked(__builtin_add_overflow(raw_, other.raw_, &sum), sum));
+    ThrowIf(__builtin_add_overflow(raw_, other.raw_, &sum));
+    return Currency(sum);
 }
 
 Currency Currency::operator-(Currency other) const {
     int64_t difference = 0;
-    return Currency(Checked(__builtin_sub_overflow(raw_, other.raw_, &difference), difference));
+    ThrowIf(__builtin_sub_overflow(raw_, other.raw_, &difference));
+    return Currency(difference);
 }
 
-Currency& Currency::operator+=(Currency other) { return *this = *this + other; }
+Currency& Currency::operator+=(Currency other) {
+    return *this = *this + other;
+}
 
-Currency& Currency::operator-=(Currency other) { return *this = *this - other; }
+Currency& Currency::operator-=(Currency other) {
+    return *this = *this - other;
+}
 
 }  // namespace kerna

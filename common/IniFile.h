@@ -24,6 +24,7 @@ class IniFile {
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue = "") const;
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    // True when the section holds at least one key, as the profile readers count it.
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
     // Section names in file order.

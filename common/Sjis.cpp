@@ -85,6 +85,8 @@ std::string Utf8ToCp932(std::string_view utf8) {
     return out;
 }
 
-size_t Cp932Length(std::string_view utf8) { return Utf8ToCp932(utf8).size(); }
+size_t Cp932Length(std::string_view utf8) {
+    return Utf8ToCp932(utf8).size();
+}
 
 }  // namespace kerna

@@ -279,6 +279,15 @@ void Database::Disconnect() {
     attachment_ = nullptr;
 }
 
+void Database::DropDatabase() {
+    if (!attachment_) throw std::logic_error("database is not connected");
+    DropDependents(true);
+    Status status;
+    attachment_->dropDatabase(&status);
+    status.Check();
+    attachment_ = nullptr;
+}
+
 void Database::ForceClose() {
     if (!attachment_) return;
     DropDependents(false);

@@ -69,6 +69,8 @@ class Database {
     void Connect();
     void Disconnect();
     bool Connected() const { return attachment_ != nullptr; }
+    // Deletes the connected database's file; the attachment ends with it.
+    void DropDatabase();
     // Drops a possibly dead attachment and everything on it, ignoring every error.
     void ForceClose();
 

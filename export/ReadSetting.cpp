@@ -33,28 +33,38 @@ std::chrono::year_month_day ParseShortDate(const std::string& text) {
     return date.ok() ? date : kZeroDate;
 }
 
-std::string ReadOrCreateText(db::Query& query, const std::string& scode, const std::string& rgroup,
-                             const std::string& rcode, const std::string& defaultText,
-                             const std::string& rtype) {
+struct SettingKey {
+    const std::string& scode;
+    const std::string& rgroup;
+    const std::string& rcode;
+};
+
+void BindKey(db::Query& query, const SettingKey& key) {
+    query.SetString("SCODE", key.scode);
+    query.SetString("RGROUP", key.rgroup);
+    query.SetString("RCODE", key.rcode);
+}
+
+std::optional<std::string> ReadText(db::Query& query, const SettingKey& key) {
     query.SetSQL(
         "SELECT RTEXT FROM SISETREG WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE");
-    query.SetString("SCODE", scode);
-    query.SetString("RGROUP", rgroup);
-    query.SetString("RCODE", rcode);
+    BindKey(query, key);
     query.Open();
-    if (query.Next()) {
-        std::string text = query.AsString("RTEXT");
-        query.Close();
-        return text;
-    }
+    std::optional<std::string> text;
+    if (query.Next()) text = query.AsString("RTEXT");
     query.Close();
+    return text;
+}
+
+void InsertDefault(db::Query& query, const SettingKey& key, const std::string& defaultText,
+                   const std::string& rtype) {
     query.SetSQL(
         "INSERT INTO SISETREG(SCODE,RGROUP,RCODE,RTYPE,RTEXT) "
         "VALUES(:SCODE,:RGROUP,:RCODE,:RTYPE,:RTEXT)");
+    BindKey(query, key);
     query.SetString("RTYPE", rtype);
     query.SetString("RTEXT", defaultText);
     query.ExecSQL();
-    return defaultText;
 }
 
 }  // namespace
@@ -77,9 +87,14 @@ SettingValue ReadSetting(const std::string& scode, const std::string& rgroup,
     if (started) tr.StartTransaction();
     try {
         db::Query query(dm.IBDatabaseDAT, tr);
-        std::string text = ReadOrCreateText(query, scode, rgroup, rcode, defaultText, rtype);
+        const SettingKey key{scode, rgroup, rcode};
+        std::optional<std::string> text = ReadText(query, key);
+        if (!text) {
+            InsertDefault(query, key, defaultText, rtype);
+            text = defaultText;
+        }
         if (started) tr.Commit();
-        return ConvertSetting(text, rtype);
+        return ConvertSetting(*text, rtype);
     } catch (...) {
         if (started && tr.InTransaction()) tr.Rollback();
         throw;

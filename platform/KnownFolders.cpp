@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 // An unset and an empty variable mean the same: not given.
 std::string Variable(const char* name) {
@@ -77,7 +79,9 @@ std::string TempDirFromEnvironment() {
     return FirstGiven({Variable("TEMP"), Variable("TMPDIR"), "/tmp"});
 }
 
-std::string SystemDir() { return "/"; }
+std::string SystemDir() {
+    return "/";
+}
 
 std::string RuntimeDir() {
     return FirstGiven({Variable("KERNA_RUNTIME_DIR"), Variable("XDG_RUNTIME_DIR"), "/tmp"});

@@ -11,7 +11,9 @@
 namespace kerna::platform {
 namespace {
 
-std::string LockPath(const std::string& name) { return JoinPath(RuntimeDir(), name + ".lock"); }
+std::string LockPath(const std::string& name) {
+    return JoinPath(RuntimeDir(), name + ".lock");
+}
 
 // flock needs no write access, so a lock file made by another user still works read-only.
 int OpenLockFile(const std::string& name, bool create) {
@@ -29,7 +31,9 @@ bool TryLock(int fd) {
 
 }  // namespace
 
-NamedLock::~NamedLock() { Release(); }
+NamedLock::~NamedLock() {
+    Release();
+}
 
 bool NamedLock::IsHeldElsewhere(const std::string& name) {
     const int fd = OpenLockFile(name, false);

@@ -14,11 +14,12 @@ constexpr unsigned long kSmbMagic = 0x517B;
 constexpr unsigned long kCifsMagic = 0xFF534D42;
 constexpr unsigned long kSmb2Magic = 0xFE534D42;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool IsUncName(const std::string& path) {
-    return path.size() > 2 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
-           !IsSeparator(path[2]);
+    return path.size() > 2 && IsSeparator(path[0]) && IsSeparator(path[1]) && !IsSeparator(path[2]);
 }
 
 bool IsNetworkFileSystem(const fs::path& path) {

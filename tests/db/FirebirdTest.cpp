@@ -1,13 +1,13 @@
 // The OO API wrapper on real embedded databases: parameters, types, Shift_JIS text, blobs,
 // procedures, errors, reconnection of statements and the validation service.
 
-#include "db/Firebird.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "db/Firebird.h"
+#include "tests/db/DbFixtures.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/TempDir.h"
 
@@ -15,45 +15,16 @@ namespace kerna::db {
 namespace {
 
 using namespace std::chrono;
+using test::ConfigureLocal;
+using test::Damage;
+using test::Fill;
+using test::kItemsDdl;
 using test::TempDir;
-
-const char* kDdl = R"(
-CREATE TABLE ITEMS (
-    ID INTEGER NOT NULL PRIMARY KEY,
-    NAME VARCHAR(40),
-    CODE CHAR(6),
-    AMOUNT NUMERIC(18,4),
-    RATE DOUBLE PRECISION,
-    DAY_ DATE,
-    MEMO BLOB SUB_TYPE 1,
-    RAW_ BLOB SUB_TYPE 0
-);
-SET TERM ^;
-CREATE PROCEDURE SP_ITEMS (FROMID INTEGER)
-RETURNS (ID INTEGER, NAME VARCHAR(40), DOUBLED NUMERIC(18,4)) AS
-BEGIN
-  FOR SELECT ID, NAME, AMOUNT * 2 FROM ITEMS WHERE ID >= :FROMID ORDER BY ID
-      INTO :ID, :NAME, :DOUBLED DO SUSPEND;
-END^
-CREATE PROCEDURE SP_SUM (A INTEGER, B INTEGER) RETURNS (TOTAL INTEGER) AS
-BEGIN
-  TOTAL = A + B;
-END^
-SET TERM ;^
-COMMIT;
-)";
-
-void ConfigureLocal(Database& db, const std::string& path) {
-    db.SetDatabaseName(path);
-    db.AddParam(std::string("user_name=") + test::kDbUser);
-    db.AddParam(std::string("password=") + test::kDbPassword);
-    db.AddParam("lc_ctype=SJIS_0208");
-}
 
 class FirebirdTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::CreateDatabase(path_, kDdl);
+        test::CreateDatabase(path_, kItemsDdl);
         ConfigureLocal(db_, path_);
         db_.Connect();
         tr_.StartTransaction();
@@ -70,10 +41,12 @@ TEST(NamedParamsTest, RewritesNamesOutsideLiteralsAndComments) {
         std::string sql, rewritten;
         std::vector<std::string> names;
     } cases[] = {
-        {"SELECT * FROM T WHERE A=:A AND B=:b_1 OR A=:a", "SELECT * FROM T WHERE A=? AND B=? OR A=?",
+        {"SELECT * FROM T WHERE A=:A AND B=:b_1 OR A=:a",
+         "SELECT * FROM T WHERE A=? AND B=? OR A=?",
          {"A", "B_1", "A"}},
         {"SELECT ':X', \":Y\" FROM T WHERE Z=:Z", "SELECT ':X', \":Y\" FROM T WHERE Z=?", {"Z"}},
-        {"SELECT 1 -- :C\nFROM T /* :D */ WHERE E=:E", "SELECT 1 -- :C\nFROM T /* :D */ WHERE E=?",
+        {"SELECT 1 -- :C\nFROM T /* :D */ WHERE E=:E",
+         "SELECT 1 -- :C\nFROM T /* :D */ WHERE E=?",
          {"E"}},
         {"UPDATE T SET A='it''s :no' WHERE K=:K", "UPDATE T SET A='it''s :no' WHERE K=?", {"K"}},
     };
@@ -267,22 +240,11 @@ TEST_F(FirebirdTest, ForceCloseDropsEverything) {
     EXPECT_TRUE(db_.Connected());
 }
 
-// Overwrites data pages (after the header and the first system pages) with junk.
-void Damage(const std::string& path) {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    auto size = std::filesystem::file_size(path);
-    std::string junk(8192, '\x5a');
-    for (std::streamoff at = 8192 * 4; at + 8192 <= static_cast<std::streamoff>(size);
-         at += 8192 * 3) {
-        file.seekp(at);
-        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-    }
-}
-
-TEST(FirebirdValidationTest, SoundFileHasNoOutputAndDamagedCopyHas) {
+TEST(FirebirdValidationTest, SoundFilePassesAndDamagedCopyIsReported) {
     TempDir dir;
     std::string sound = dir.File("sound.fdb");
-    test::CreateDatabase(sound, kDdl);
+    test::CreateDatabase(sound, kItemsDdl);
+    Fill(sound);
     std::vector<std::string> lines;
     auto collect = [&](const std::string& line) { lines.push_back(line); };
     ValidateDatabaseFile("service_mgr", test::kDbUser, test::kDbPassword, sound, collect);
@@ -291,13 +253,13 @@ TEST(FirebirdValidationTest, SoundFileHasNoOutputAndDamagedCopyHas) {
     std::string damaged = dir.File("damaged.fdb");
     std::filesystem::copy_file(sound, damaged);
     Damage(damaged);
-    bool failed = false;
     try {
         ValidateDatabaseFile("service_mgr", test::kDbUser, test::kDbPassword, damaged, collect);
-    } catch (const DbError&) {
-        failed = true;
+        FAIL() << "no validation error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.StatusCode(), 335740952);  // validation errors found
+        EXPECT_NE(std::string(e.what()).find("data page errors"), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(failed || !lines.empty());
 }
 
 }  // namespace

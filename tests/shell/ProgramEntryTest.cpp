@@ -119,18 +119,19 @@ TEST_F(ProgramEntryTest, StartUpFailuresShowTheirMessageAndEnd) {
               std::string::npos);
     EXPECT_NE(RunToEnd({"12,abc,3,a.xml"}).find("整数ではありません"), std::string::npos);
 
+    const std::string goodAppInfo = test::ReadFile(install.AppInfoPath());
+    TestInstallation::WriteSjis(install.AppInfoPath(), "[Application]\r\nSince=2000\r\n");
+    EXPECT_NE(RunToEnd({}).find("(AppInfo.ini)の値を参照できませんでした。"), std::string::npos);
+    std::filesystem::remove(install.AppInfoPath());
+    EXPECT_NE(RunToEnd({}).find("(AppInfo.ini)が見つかりませんでした。"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(install.DataRoot())) << "nothing is written";
+
+    test::WriteFile(install.AppInfoPath(), goodAppInfo);
     TestInstallation::WriteSjis(install.RegistryPath(),
                                 "[SOFTWARE\\Belda]\r\n[SOFTWARE\\Belda\\BeldaZaimu10]\r\n"
                                 "Version=9.9.9\r\n");
     EXPECT_NE(RunToEnd({}).find("」のバージョンに対応していません。\nバージョン:10.0.0以降を"),
               std::string::npos);
-
-    TestInstallation::WriteSjis(install.AppInfoPath(), "[Application]\r\nSince=2000\r\n");
-    EXPECT_NE(RunToEnd({}).find("(AppInfo.ini)の値を参照できませんでした。"), std::string::npos);
-
-    std::filesystem::remove(install.AppInfoPath());
-    EXPECT_NE(RunToEnd({}).find("(AppInfo.ini)が見つかりませんでした。"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(install.DataRoot())) << "nothing is written";
 }
 
 }  // namespace

@@ -150,9 +150,12 @@ TEST_F(EnvironmentTest, ExistingConnectionIniIsReadAndKept) {
     EXPECT_EQ(env.SystemDbDir, "/srv/会計/data");
     EXPECT_EQ(env.DbUser, "BELDA");
     EXPECT_EQ(env.DbPassword, "vorlin");
-    EXPECT_TRUE(env.GoGlobal);
     EXPECT_FALSE(env.GroupMode);
-    EXPECT_EQ(env.ServerHost, "") << "stand-alone until the logon chooses a mode";
+    EXPECT_FALSE(env.GoGlobal) << "stand-alone until the logon chooses a mode";
+    EXPECT_EQ(env.ServerHost, "");
+    ASSERT_TRUE(ReadConnectionSection(env, 0));
+    EXPECT_TRUE(env.GoGlobal);
+    EXPECT_EQ(env.ServerHost, "pc01");
     EXPECT_EQ(ReadConnectMode(env), 1);
     EXPECT_EQ(IniFile(path).ReadString("MAINFORM", "X"), "1");
 }

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace kerna::test {
@@ -40,14 +41,15 @@ void RunIsql(const std::string& script, const std::string& database) {
     TempDir dir;
     std::string file = dir.File("script.sql");
     WriteFile(file, script);
-    std::string command = "isql-fb -q -b -ch UTF8 -user SYSDBA -i " + Quote(file);
+    std::string command = "isql-fb -q -b -ch UTF8 -user BELDA -i " + Quote(file);
     if (!database.empty()) command += " " + Quote(database);
     Run(command);
 }
 
 void CreateDatabase(const std::string& path, const std::string& ddl) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     RunIsql("SET SQL DIALECT 3;\nCREATE DATABASE '" + path +
-            "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET SJIS_0208;\n" + ddl);
+            "' USER 'BELDA' PAGE_SIZE 8192 DEFAULT CHARACTER SET SJIS_0208;\n" + ddl);
 }
 
 void CreateSchemaDatabase(const std::string& kind, const std::string& path) {

@@ -1,0 +1,152 @@
+// The shared reporting of database errors: the log files, the messages, the fatal state and
+// the re-establishing of lost connections.
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "common/AppEnvironment.h"
+#include "db/FirebirdErrorText.h"
+#include "db/TDM.h"
+
+namespace kerna::db {
+namespace {
+
+const char* const kRestartNote =
+    "\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]後、何回かメッセージが表示"
+    "される場合があります）\rアプリケーションが終了しましたら再起動して下さい。\r";
+const char* const kNetworkLost =
+    "何らかの原因でネットワークが物理的に切断されている か "
+    "Firebirdサービス(RDBMS)との通信が切断されました。";
+const char* const kStandAloneNote = "\r※注意 共有サーバーのデータ利用時は自動保管されません。\r";
+
+std::string Now() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string Format(const char* format, auto... args) {
+    int size = std::snprintf(nullptr, 0, format, args...);
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, args...);
+    text.resize(static_cast<size_t>(size));
+    return text;
+}
+
+// Writes the lines to dir/name, replacing it or appending to it; a log that cannot be
+// written must not hide the error being reported.
+void WriteLines(const std::string& dir, const std::string& name, const std::string& lines,
+                bool append) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream out(std::filesystem::path(dir) / name,
+                      std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    out << lines;
+}
+
+// The log holds two lines per error; the client's text spans several.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string WithStandAloneNote(std::string message) {
+    if (Env().ConnectionMode == 0) message += kStandAloneNote;
+    return message;
+}
+
+}  // namespace
+
+void ShowError(const std::string& message, const std::string& detail, MsgKind kind) {
+    if (message.empty() && detail.empty()) return;
+    std::string text = message;
+    if (!detail.empty()) text += "\r\r[詳細情報]\r" + detail;
+    ShowMessage(kind, text, MsgButtons::Ok);
+}
+
+void TDM::LogDbError(const DbError& error, const std::string& location,
+                     const std::string& translated) {
+    const AppEnvironment& env = Env();
+    std::string head =
+        Format("%s,%s,%lld,%s,%s,%s,%s", Now().c_str(), env.ComputerName.c_str(),
+               static_cast<long long>(env.OperatorKey), "Serial=", "AppVer=",
+               ("DBName=" + env.ServerHost + ":" + IBDatabaseDAT.DatabaseName()).c_str(),
+               ("DataVer=" + env.DataVersion).c_str());
+    std::string detail = Format("Error=%s [%lld] (%d) %s,%s", location.c_str(),
+                                static_cast<long long>(error.StatusCode()), error.SqlCode(),
+                                translated.c_str(), OneLine(error.what()).c_str());
+    std::string lines = head + "\n" + detail + "\n";
+    WriteLines(env.LogDir, "ErrFbAccess.log", lines, true);
+    WriteLines(env.LogDir, "ErrFbAccess.txt", lines, false);
+}
+
+void TDM::EnterFatal(const std::string& message) {
+    fatal_ = true;
+    ShowMessage(MsgKind::Error, WithStandAloneNote(message));
+    TerminateApplication();
+}
+
+void TDM::ReportDbError(const DbError& error, const std::string& location,
+                        const std::string& message, bool reconnect) {
+    if (fatal_) return;
+    std::string translated = FirebirdErrorText(error.StatusCode(), error.SqlCode());
+    LogDbError(error, location, translated);
+    if (error.StatusCode() == kIscBugCheck) {
+        EnterFatal(translated + kRestartNote);
+        return;
+    }
+    if (!message.empty() && !error.IsNetworkError()) {
+        ShowError(message,
+                  Format("IBXエラーコード:%lld", static_cast<long long>(error.StatusCode())) +
+                      "\r" + error.what() + "\r" + translated);
+    }
+    if (reconnect && error.IsNetworkError()) Reconnect();
+}
+
+void TDM::CloseDead(Database& db) {
+    for (int attempt = 0; attempt < 5 && db.Connected(); ++attempt) {
+        try {
+            db.Disconnect();
+        } catch (const std::exception&) {
+            // A lost connection cannot be closed cleanly; it is dropped below.
+        }
+    }
+    db.ForceClose();
+}
+
+void TDM::Reconnect() {
+    CloseDead(IBDatabaseDEF);
+    bool ok = fnAccDefConnected({}, true);
+    if (ok && !IBDatabaseDAT.DatabaseName().empty()) {
+        CloseDead(IBDatabaseDAT);
+        ok = fnAccDatConnected({}, Env().CurrentDataDir, false);
+    }
+    if (!ok && !fatal_) EnterFatal(std::string(kNetworkLost) + kRestartNote);
+}
+
+void TDM::ReportCalcError(const DbError& error, const std::string& message, bool ownList) {
+    if (fatal_) return;
+    const AppEnvironment& env = Env();
+    std::string translated = FirebirdErrorText(error.StatusCode(), error.SqlCode());
+    std::string text = message + "\r\n" +
+                       Format("ErrCode<%lld>  SQLCODE<%d>",
+                              static_cast<long long>(error.StatusCode()), error.SqlCode()) +
+                       "\r\n";
+    if (!ownList) text += std::string(error.what()) + "\r" + "\r\n";
+    text += translated + "\r\n";
+    ShowMessage(MsgKind::Error, text);
+    std::string lines = text + "\n" + "PG_VERSION[]\n" + "DB_VERSION[]\n" + "Serial[]\n" +
+                        "Server[" + env.ServerHost + "]\n" + "DatabaseName[" +
+                        IBDatabaseDAT.DatabaseName() + "]\n" + Now() + "\n" + env.ComputerName +
+                        "\n" + std::to_string(env.OperatorKey) + "\n";
+    WriteLines(env.SuiteDir, "FB_ERROR.TXT", lines, false);
+    WriteLines(env.SuiteDir, "FB_ERROR.LOG", lines, true);
+}
+
+}  // namespace kerna::db

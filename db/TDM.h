@@ -1,0 +1,90 @@
+#pragma once
+// The database module: the one owner of the connections to the system database and the
+// current user database, their transactions, the connection rule, the validation of a user
+// database file and the shared reporting of database errors. One object per process.
+
+#include <functional>
+#include <string>
+
+#include "common/MessageService.h"
+#include "db/Firebird.h"
+
+namespace kerna::db {
+
+// REC and ROWNO of a data in the catalogue; 0 when unknown.
+struct DataListPos {
+    int Rec = 0;
+    int RowNo = 0;
+};
+
+class TDM {
+  public:
+    TDM() = default;
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    Database IBDatabaseDEF;
+    Transaction IBTransactionDEF{IBDatabaseDEF, {"read_committed", "rec_version", "nowait"}};
+    Database IBDatabaseDAT;
+    Transaction IBTransactionDAT{IBDatabaseDAT, {"read_committed", "rec_version", "nowait"}};
+    Transaction IBTransactionDATSS{IBDatabaseDAT, {"concurrency", "nowait"}};
+    Transaction IBTransactionDATStable{IBDatabaseDAT, {"write", "consistency"}};
+    Transaction IBTransactionDAT_Thread{IBDatabaseDAT, {"read_committed", "rec_version", "nowait"}};
+    // IBStoredProcPUTEVENT: run it on IBDatabaseDEF / IBTransactionDEF.
+    static constexpr const char* kPutEventSql =
+        "EXECUTE PROCEDURE SP_SETEVENT(:EVENTNO, :OPCODE, :TXT)";
+
+    // Seams for the data descriptor: mark the data in the given folder in use / free.
+    std::function<void(const std::string& dataDir)> MarkDataInUse;
+    std::function<void(const std::string& dataDir)> MarkDataFree;
+    // The verification call-back of the wizard form: (host, data folder, silent) -> sound.
+    std::function<bool(const std::string& host, const std::string& dataDir, bool silent)>
+        VerifyCallback;
+    // The group's "データ破損チェック区" setting; 1 runs the verification after a failed connect.
+    int DataCorruptionCheck = 1;
+
+    // Database name by the connection rule: "host:dir/file" in client/server mode unless the
+    // host is empty or "127.0.0.1"; otherwise the local "dir/file".
+    static std::string ConnectionString(int connectionMode, const std::string& host,
+                                        const std::string& dir, const std::string& file);
+
+    bool fnAccDefConnected(const std::string& host = {}, bool report = true);
+    bool fnAccDatConnected(const std::string& host, const std::string& dataDir, bool markInUse);
+    bool AccDatRelease(const std::string& dataDir, bool markFree, bool updateList);
+    bool AccDatDropDatabase(const std::string& host, const std::string& dataDir);
+    void DeleteLogonInfo();
+    // protocol 0 = network (through host), 3 = local.
+    bool ValidateDatabase(int protocol, const std::string& host, const std::string& file);
+    bool VerifyData(const std::string& host, const std::string& dataDir, bool force, bool silent);
+    DataListPos FindDataListRec(const std::string& dataDir);
+
+    // Logs a database error to the "ErrFbAccess" files, tells the user and, for a lost
+    // connection with reconnect set, re-establishes both connections.
+    void ReportDbError(const DbError& error, const std::string& location,
+                       const std::string& message, bool reconnect);
+    // The balance loading's variant: one box and the "FB_ERROR" files in the suite folder.
+    void ReportCalcError(const DbError& error, const std::string& message, bool ownList);
+    // Once entered, never left: nothing more is logged or shown, the application ends.
+    bool InFatalState() const { return fatal_; }
+
+  private:
+    void SetConnection(Database& db, const std::string& name);
+    void CloseDead(Database& db);
+    void Reconnect();
+    void EnterFatal(const std::string& message);
+    void LogDbError(const DbError& error, const std::string& location,
+                    const std::string& translated);
+
+    bool fatal_ = false;
+};
+
+void CreateDM();
+TDM& DM();
+void DestroyDM();
+
+// The message, then "[詳細情報]" and the detail when there is one; nothing when both are empty.
+void ShowError(const std::string& message, const std::string& detail,
+               MsgKind kind = MsgKind::Error);
+
+}  // namespace kerna::db

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "common/IniFile.h"
+#include "common/Sjis.h"
+#include "tests/support/TempDir.h"
+
+namespace kerna {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// A file in Shift_JIS with CR LF lines, as the suite's programs leave them.
+class IniFileTest : public ::testing::Test {
+  protected:
+    std::string WriteSjis(const std::string& name, const std::string& utf8Text) {
+        const std::string path = dir_.File(name);
+        WriteFile(path, Utf8ToCp932(utf8Text));
+        return path;
+    }
+    std::string FileText(const std::string& path) { return Cp932ToUtf8(ReadFile(path)); }
+
+    TempDir dir_;
+};
+
+TEST_F(IniFileTest, MissingFileReadsDefaults) {
+    const IniFile ini(dir_.File("none.ini"));
+    EXPECT_FALSE(ini.Exists());
+    EXPECT_EQ(ini.ReadString("A", "B", "def"), "def");
+    EXPECT_EQ(ini.ReadInteger("A", "B", 7), 7);
+    EXPECT_TRUE(ini.ReadSections().empty());
+    EXPECT_FALSE(ini.ValueExists("A", "B"));
+}
+
+TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
+    const IniFile ini(WriteSjis("a.ini",
+                                "; 会社の設定\r\n"
+                                "[Zaimu]\r\n"
+                                "AppTitle=Orvex財務\r\n"
+                                "  HomeDir =  Maker\\Belda  \r\n"
+                                "Quoted=\"  spaced  \"\r\n"
+                                "Single='x'\r\n"
+                                "Empty=\r\n"
+                                "科目名=現金\r\n"
+                                "Dup=first\r\n"
+                                "Dup=second\r\n"
+                                "\r\n"
+                                "[会社]\r\n"
+                                "名前=㈱テスト　\r\n"));
+    EXPECT_EQ(ini.ReadString("ZAIMU", "apptitle"), "Orvex財務");
+    EXPECT_EQ(ini.ReadString("zaimu", "HOMEDIR"), "Maker\\Belda");
+    EXPECT_EQ(ini.ReadString("Zaimu", "Quoted"), "  spaced  ");
+    EXPECT_EQ(ini.ReadString("Zaimu", "Single"), "x");
+    EXPECT_EQ(ini.ReadString("Zaimu", "Empty", "def"), "");
+    EXPECT_EQ(ini.ReadString("Zaimu", "科目名"), "現金");
+    EXPECT_EQ(ini.ReadString("Zaimu", "Dup"), "first");
+    // A full-width blank is part of the value, not a blank to trim.
+    EXPECT_EQ(ini.ReadString("会社", "名前"), "㈱テスト　");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Zaimu", "会社"}));
+    EXPECT_TRUE(ini.ValueExists("zaimu", "empty"));
+    EXPECT_FALSE(ini.ValueExists("zaimu", "missing"));
+}
+
+TEST_F(IniFileTest, ReadsIntegersWithTheirDefault) {
+    const IniFile ini(WriteSjis("n.ini",
+                                "[N]\r\nplain=120\r\nneg=-5\r\nhex=$1F\r\nhex2=0x10\r\n"
+                                "junk=12abc\r\nempty=\r\nbig=99999999999\r\nspace= 42 \r\n"));
+    const struct {
+        const char* key;
+        int expected;
+    } cases[] = {
+        {"plain", 120}, {"neg", -5}, {"hex", 31},   {"hex2", 16},    {"junk", -1},
+        {"empty", -1},  {"big", -1}, {"space", 42}, {"missing", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ini.ReadInteger("N", c.key, -1), c.expected) << c.key;
+}
+
+// "ア" is 83 41 and "ヂ" is 83 61: a per-byte case fold would make them one name.
+TEST_F(IniFileTest, FoldsOnlyAsciiLettersOfShiftJisNames) {
+    IniFile ini(dir_.File("k.ini"));
+    ini.WriteString("セクション", "ア", "a");
+    ini.WriteString("セクション", "ヂ", "b");
+    ini.WriteString("ア", "key", "in a");
+    ini.WriteString("ヂ", "key", "in di");
+    EXPECT_EQ(ini.ReadString("セクション", "ア"), "a");
+    EXPECT_EQ(ini.ReadString("セクション", "ヂ"), "b");
+    EXPECT_EQ(ini.ReadString("ア", "KEY"), "in a");
+    EXPECT_EQ(ini.ReadString("ヂ", "Key"), "in di");
+    ini.WriteString("セクション", "アKey", "mixed");
+    EXPECT_EQ(ini.ReadString("せくしょん", "ア"), "");
+    EXPECT_EQ(ini.ReadString("セクション", "アkEY"), "mixed");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"セクション", "ア", "ヂ"}));
+}
+
+TEST_F(IniFileTest, WriteUpdatesOneKeyAndLeavesTheRestAsItWas) {
+    const std::string other =
+        "; kept for the tax program\r\n"
+        "[HOJINZEI]\r\n"
+        "DATA=1,2,3\r\n"
+        "KOMONSAKI=株式会社ケルナ\r\n";
+    const std::string path = WriteSjis("Kerna.ini",
+                                       "[OTHERKIND]\r\n"
+                                       "B=2\r\n"
+                                       "A=1\r\n"
+                                       "\r\n" +
+                                           other +
+                                           "\r\n"
+                                           "[LAST]\r\n"
+                                           "X=y\r\n");
+    IniFile ini(path);
+    ini.WriteString("otherkind", "b", "二");
+    ini.WriteString("OTHERKIND", "C", "3");
+    ini.WriteString("NEW", "K", "v");
+
+    const std::string text = FileText(path);
+    EXPECT_NE(text.find(other), std::string::npos) << text;
+    EXPECT_EQ(text, "[OTHERKIND]\r\nB=二\r\nA=1\r\nC=3\r\n\r\n" + other +
+                        "\r\n[LAST]\r\nX=y\r\n\r\n[NEW]\r\nK=v\r\n");
+}
+
+TEST_F(IniFileTest, WriteCreatesTheFileButNotItsFolder) {
+    const std::string path = dir_.File("new.ini");
+    IniFile ini(path);
+    ini.WriteInteger("APPLICATION", "WIDTH", 1024);
+    ini.WriteString("LOCAL", "SYSDIR", "/data/会社");
+    EXPECT_TRUE(ini.Exists());
+    EXPECT_EQ(FileText(path),
+              "[APPLICATION]\r\nWIDTH=1024\r\n\r\n[LOCAL]\r\nSYSDIR=/data/会社\r\n");
+
+    IniFile nowhere(dir_.File("missing/folder/x.ini"));
+    EXPECT_THROW(nowhere.WriteString("A", "B", "C"), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("missing")));
+}
+
+TEST_F(IniFileTest, EachCallSeesTheFileAsItIsNow) {
+    const std::string path = dir_.File("shared.ini");
+    IniFile first(path);
+    IniFile second(path);
+    first.WriteString("S", "A", "1");
+    EXPECT_EQ(second.ReadString("S", "A"), "1");
+    second.WriteString("S", "B", "2");
+    first.WriteString("S", "A", "3");
+    EXPECT_EQ(second.ReadString("S", "B"), "2");
+    EXPECT_EQ(second.ReadString("S", "A"), "3");
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
+    const std::string path = WriteSjis("e.ini",
+                                       "[DATABASE]\r\nX=1\r\n\r\n[KEEP]\r\nA=1\r\nB=2\r\n\r\n"
+                                       "[EMPTIED]\r\nZ=1\r\n");
+    IniFile ini(path);
+    ini.EraseSection("database");
+    ini.DeleteKey("keep", "a");
+    ini.DeleteKey("emptied", "z");
+    EXPECT_FALSE(ini.SectionExists("DATABASE"));
+    EXPECT_TRUE(ini.SectionExists("KEEP"));
+    // A section without keys does not count as existing, as the profile readers see it.
+    EXPECT_FALSE(ini.SectionExists("EMPTIED"));
+    EXPECT_EQ(ini.ReadSectionValues("KEEP"),
+              (std::vector<std::pair<std::string, std::string>>{{"B", "2"}}));
+    EXPECT_EQ(FileText(path), "[KEEP]\r\nB=2\r\n\r\n[EMPTIED]\r\n");
+
+    IniFile absent(dir_.File("absent.ini"));
+    absent.EraseSection("DATABASE");
+    absent.DeleteKey("A", "B");
+    EXPECT_FALSE(absent.Exists());
+}
+
+TEST_F(IniFileTest, ReadSectionValuesInFileOrder) {
+    const IniFile ini(WriteSjis("v.ini", "[LOCAL]\r\nZ=1\r\nHOSTNAME=\r\nA= 現金 \r\n"));
+    EXPECT_EQ(ini.ReadSectionValues("local"), (std::vector<std::pair<std::string, std::string>>{
+                                                  {"Z", "1"}, {"HOSTNAME", ""}, {"A", "現金"}}));
+    EXPECT_TRUE(ini.ReadSectionValues("none").empty());
+}
+
+TEST_F(IniFileTest, GarbledFilesReadAsDefaultsAndNeverCrash) {
+    const char withNuls[] = "[S]\r\nK=ok\r\n\0\0[T]\r\nK=v\r\n";
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919 + 13) % 256);
+    const std::string cases[] = {
+        junk,
+        std::string(withNuls, sizeof withNuls - 1),
+        "[S]\r\nK=\x81\r\n",
+        "[S]\r\nK=\xFF\xFF\r\n",
+        "[S\r\nK=v\r\n",
+        "\xEF\xBB\xBF[S]\r\nK=\x8D\xE0\r\n",
+    };
+    for (const auto& bytes : cases) {
+        const std::string path = dir_.File("junk.ini");
+        WriteFile(path, bytes);
+        IniFile ini(path);
+        const std::string value = ini.ReadString("S", "K", "def");
+        EXPECT_TRUE(value == "def" || value == "ok" || value == "財") << value;
+        EXPECT_EQ(ini.ReadInteger("S", "K", 5), 5);
+        for (const auto& section : ini.ReadSections()) ini.ReadSectionValues(section);
+        ini.WriteString("S", "K", "new");
+        EXPECT_EQ(ini.ReadString("S", "K"), "new");
+    }
+    EXPECT_EQ(IniFile(WriteSjis("sjis.ini", "[S]\r\nK=v\r\n")).ReadString("S", "K", "x"), "v");
+    WriteFile(dir_.File("bad.ini"), "[S]\r\nK=\x81\r\nL=ok\r\n");
+    const IniFile bad(dir_.File("bad.ini"));
+    EXPECT_EQ(bad.ReadString("S", "K", "def"), "def");
+    EXPECT_EQ(bad.ReadString("S", "L", "def"), "ok");
+}
+
+TEST_F(IniFileTest, UnwritableTextIsRefusedBeforeTheFileChanges) {
+    const std::string path = WriteSjis("u.ini", "[S]\r\nK=v\r\n");
+    IniFile ini(path);
+    EXPECT_THROW(ini.WriteString("S", "K", "😀"), EncodingError);
+    EXPECT_EQ(ReadFile(path), "[S]\r\nK=v\r\n");
+    EXPECT_EQ(ini.ReadString("😀", "K", "def"), "def");
+}
+
+TEST_F(IniFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
+    const std::string path = WriteSjis("p.ini", "[S]\r\nK=v\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    IniFile ini(path);
+    ini.WriteString("S", "K", "w");
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    // A folder in the file's place: the save fails and leaves neither a stub nor a temp file.
+    const std::string blocked = dir_.File("blocked.ini");
+    std::filesystem::create_directories(blocked + "/inside");
+    IniFile cannot(blocked);
+    EXPECT_THROW(cannot.WriteString("S", "K", "v"), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2);
+}
+
+}  // namespace
+}  // namespace kerna
