@@ -6,6 +6,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -81,35 +82,152 @@ std::optional<std::string> FromFile(const char* cp932) {
     }
 }
 
-// An updated key keeps the spelling it has in the file, as the profile functions leave it.
-std::string SpellingInFile(const SjisIni& ini, const std::string& section, const std::string& key) {
-    const SjisIni::TKeyVal* keys = ini.GetSection(section.c_str());
-    if (!keys) return key;
-    const auto found = keys->find(SjisIni::Entry(key.c_str()));
-    return found == keys->end() ? key : std::string(found->first.pItem);
-}
-
 Names InLoadOrder(Names names) {
     names.sort(SjisIni::Entry::LoadOrder());
     return names;
 }
 
-// SimpleIni ends lines with a bare line feed and puts two blank lines between sections; the
-// files are shared with Windows programs, which write CR LF and one blank line. A carriage
-// return can only stand before a line feed here (SimpleIni splits lines at either).
-std::string AsWindowsText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    int lineFeedsInRow = 0;
-    for (char c : text) {
-        if (c == '\r') continue;
-        lineFeedsInRow = c == '\n' ? lineFeedsInRow + 1 : 0;
-        if (lineFeedsInRow > 2) continue;
-        if (c == '\n') out += '\r';
-        out += c;
+// The file as lines, for writing: a write changes only the lines it must, so every other
+// byte (spacing, comments, blank lines, unknown lines) stays as it was. Lines are recognised
+// by the same rules SimpleIni reads them with.
+struct Line {
+    std::string text;
+    std::string end;  // the line's own line break; new lines get CR LF
+};
+
+std::vector<Line> SplitLines(const std::string& bytes) {
+    std::vector<Line> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t stop = bytes.find_first_of("\r\n", pos);
+        if (stop == std::string::npos) {
+            lines.push_back({bytes.substr(pos), ""});
+            break;
+        }
+        const size_t next = bytes.compare(stop, 2, "\r\n") == 0 ? stop + 2 : stop + 1;
+        lines.push_back({bytes.substr(pos, stop - pos), bytes.substr(stop, next - stop)});
+        pos = next;
     }
-    return out;
+    return lines;
 }
+
+std::string JoinLines(const std::vector<Line>& lines) {
+    std::string bytes;
+    for (const Line& line : lines) bytes += line.text + line.end;
+    return bytes;
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    const SjisNoCase less;
+    return !less(a.c_str(), b.c_str()) && !less(b.c_str(), a.c_str());
+}
+
+std::optional<std::string> SectionOf(const Line& line) {
+    const std::string text = Trimmed(line.text);
+    if (text.empty() || text[0] != '[') return std::nullopt;
+    const size_t close = text.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    return Trimmed(text.substr(1, close - 1));
+}
+
+std::optional<std::string> KeyOf(const Line& line) {
+    const std::string text = Trimmed(line.text);
+    if (text.empty() || text[0] == ';' || text[0] == '#' || text[0] == '[') return std::nullopt;
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    return Trimmed(text.substr(0, equals));
+}
+
+class ProfileLines {
+  public:
+    // A UTF-8 signature is skipped by SimpleIni, so it is no part of the first line here.
+    explicit ProfileLines(const std::string& bytes) {
+        signature_ = bytes.compare(0, 3, kUtf8Signature) == 0 ? kUtf8Signature : "";
+        lines_ = SplitLines(bytes.substr(signature_.size()));
+    }
+    std::string Bytes() const { return signature_ + JoinLines(lines_); }
+
+    // Updates the key in the section's first occurrence (keeping the key's spelling), else
+    // appends it after the section's last key, else appends the section at the end.
+    void Set(const std::string& section, const std::string& key, const std::string& value) {
+        const size_t start = FindSection(section, 0);
+        if (start == lines_.size()) return AppendSection(section, key + "=" + value);
+        const size_t end = SectionEnd(start);
+        size_t insertAt = start + 1;
+        for (size_t i = start + 1; i < end; ++i) {
+            const auto name = KeyOf(lines_[i]);
+            if (!name) continue;
+            if (SameName(*name, key)) {
+                lines_[i].text = *name + "=" + value;
+                return;
+            }
+            insertAt = i + 1;
+        }
+        lines_.insert(lines_.begin() + static_cast<long>(insertAt),
+                      Line{key + "=" + value, "\r\n"});
+    }
+
+    // Removes every occurrence of the section with all its lines; false when there was none.
+    bool EraseSection(const std::string& section) {
+        bool erased = false;
+        for (size_t start = FindSection(section, 0); start < lines_.size();
+             start = FindSection(section, start)) {
+            lines_.erase(lines_.begin() + static_cast<long>(start),
+                         lines_.begin() + static_cast<long>(SectionEnd(start)));
+            erased = true;
+        }
+        return erased;
+    }
+
+    // Removes the key's lines from every occurrence of the section; false when there was none.
+    bool DeleteKey(const std::string& section, const std::string& key) {
+        bool deleted = false;
+        for (size_t start = FindSection(section, 0); start < lines_.size();
+             start = FindSection(section, start + 1)) {
+            for (size_t i = SectionEnd(start); i-- > start + 1;) {
+                const auto name = KeyOf(lines_[i]);
+                if (!name || !SameName(*name, key)) continue;
+                lines_.erase(lines_.begin() + static_cast<long>(i));
+                deleted = true;
+            }
+        }
+        return deleted;
+    }
+
+  private:
+    size_t FindSection(const std::string& section, size_t from) const {
+        for (size_t i = from; i < lines_.size(); ++i) {
+            const auto name = SectionOf(lines_[i]);
+            if (name && SameName(*name, section)) return i;
+        }
+        return lines_.size();
+    }
+
+    size_t SectionEnd(size_t start) const {
+        size_t i = start + 1;
+        while (i < lines_.size() && !SectionOf(lines_[i])) ++i;
+        return i;
+    }
+
+    void AppendSection(const std::string& section, const std::string& entry) {
+        if (!lines_.empty()) {
+            if (lines_.back().end.empty()) lines_.back().end = "\r\n";
+            if (!Trimmed(lines_.back().text).empty()) lines_.push_back({"", "\r\n"});
+        }
+        lines_.push_back({"[" + section + "]", "\r\n"});
+        lines_.push_back({entry, "\r\n"});
+    }
+
+    static constexpr const char* kUtf8Signature = "\xEF\xBB\xBF";
+    std::string signature_;
+    std::vector<Line> lines_;
+};
 
 // The integer text rules of the profile readers: optional sign, decimal or "$"/"0x" hex, the
 // whole text and within int range, else the default.
@@ -144,16 +262,16 @@ std::optional<int> ParseInteger(const std::string& text) {
 
 struct IniFile::Impl {
     std::unique_ptr<SjisIni> ini;
+    std::string pending;  // the bytes the next Save writes
 
     // Every call sees the file as it is now, as the profile functions do; what cannot be
-    // parsed reads as an empty file.
+    // parsed reads as an empty file. A NUL byte would end SimpleIni's text early.
     SjisIni& Load(const std::string& path) {
+        std::string bytes = ReadBytes(path);
+        std::replace(bytes.begin(), bytes.end(), '\0', ' ');
         ini = std::make_unique<SjisIni>(false, true, false);
-        ini->SetSpaces(false);
-        const std::string bytes = ReadBytes(path);
         if (ini->LoadData(bytes.data(), bytes.size()) < 0) {
             ini = std::make_unique<SjisIni>(false, true, false);
-            ini->SetSpaces(false);
         }
         return *ini;
     }
@@ -225,10 +343,11 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
 void IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
     const std::string sectionName = Utf8ToCp932(section);
+    const std::string keyName = Utf8ToCp932(key);
     const std::string text = Utf8ToCp932(value);
-    SjisIni& ini = impl_->Load(path_);
-    const std::string keyName = SpellingInFile(ini, sectionName, Utf8ToCp932(key));
-    ini.SetValue(sectionName.c_str(), keyName.c_str(), text.c_str(), nullptr, true);
+    ProfileLines lines(ReadBytes(path_));
+    lines.Set(sectionName, keyName, text);
+    impl_->pending = lines.Bytes();
     Save();
 }
 
@@ -238,20 +357,25 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, i
 
 void IniFile::EraseSection(const std::string& section) {
     const auto sectionName = ToFile(section);
-    if (sectionName && impl_->Load(path_).Delete(sectionName->c_str(), nullptr)) Save();
+    if (!sectionName) return;
+    ProfileLines lines(ReadBytes(path_));
+    if (!lines.EraseSection(*sectionName)) return;
+    impl_->pending = lines.Bytes();
+    Save();
 }
 
 void IniFile::DeleteKey(const std::string& section, const std::string& key) {
     const auto sectionName = ToFile(section);
     const auto keyName = ToFile(key);
     if (!sectionName || !keyName) return;
-    if (impl_->Load(path_).Delete(sectionName->c_str(), keyName->c_str(), false)) Save();
+    ProfileLines lines(ReadBytes(path_));
+    if (!lines.DeleteKey(*sectionName, *keyName)) return;
+    impl_->pending = lines.Bytes();
+    Save();
 }
 
 void IniFile::Save() {
-    std::string text;
-    if (impl_->ini->Save(text) < 0) throw std::runtime_error("cannot format " + path_);
-    platform::WriteFileAtomically(path_, AsWindowsText(text));
+    platform::WriteFileAtomically(path_, impl_->pending);
 }
 
 }  // namespace kerna

@@ -94,6 +94,10 @@ void TDM::SetConnection(Database& db, const std::string& name) {
     db.AddParam("lc_ctype=SJIS_0208");
 }
 
+void TDM::ShowUnlessFatal(const std::string& message, const std::string& detail) {
+    if (!fatal_) ShowError(message, detail);
+}
+
 bool TDM::fnAccDefConnected(const std::string& host, bool report) {
     if (IBDatabaseDEF.Connected()) return true;
     const AppEnvironment& env = Env();
@@ -108,7 +112,7 @@ bool TDM::fnAccDefConnected(const std::string& host, bool report) {
         return false;
     } catch (const std::exception& e) {
         if (!report) throw;
-        ShowError(kDefConnectFailed, e.what());
+        ShowUnlessFatal(kDefConnectFailed, e.what());
         return false;
     }
     return true;
@@ -129,7 +133,7 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataDir,
         ReportDbError(e, "TDM.fnAccDatConnected", kDatConnectFailed, false);
         if (e.StatusCode() != kIscIoError) VerifyData(server, dir, false, true);
     } catch (const std::exception& e) {
-        ShowError(kDatConnectFailed, e.what());
+        ShowUnlessFatal(kDatConnectFailed, e.what());
     }
     return false;
 }
@@ -138,7 +142,7 @@ bool TDM::AccDatRelease(const std::string& dataDir, bool markFree, bool /*update
     try {
         if (markFree && MarkDataFree) MarkDataFree(OrDefault(dataDir, Env().CurrentDataDir));
     } catch (const std::exception& e) {
-        ShowError(e.what(), {});
+        ShowUnlessFatal(e.what(), {});
     }
     CloseDead(IBDatabaseDAT);
     IBDatabaseDAT.ClearParams();
@@ -161,7 +165,7 @@ bool TDM::AccDatDropDatabase(const std::string& host, const std::string& dataDir
     } catch (const DbError& e) {
         ReportDbError(e, "TDM.AccDatDropDatabase", {}, false);
     } catch (const std::exception& e) {
-        ShowError(e.what(), {});
+        ShowUnlessFatal(e.what(), {});
     }
     CloseDead(IBDatabaseDAT);
     return false;
@@ -184,7 +188,7 @@ void TDM::DeleteLogonInfo() {
         ReportDbError(e, "TDM.DeleteLogonInfo", kLogonDeleteFailed, true);
     } catch (const std::exception& e) {
         if (started && IBTransactionDEF.InTransaction()) RollbackQuietly(IBTransactionDEF);
-        ShowError(kLogonDeleteFailed, e.what());
+        ShowUnlessFatal(kLogonDeleteFailed, e.what());
     }
 }
 

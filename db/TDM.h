@@ -69,6 +69,8 @@ class TDM {
     bool InFatalState() const { return fatal_; }
 
   private:
+    // Errors other than the database's are shown, unless the application is ending.
+    void ShowUnlessFatal(const std::string& message, const std::string& detail);
     void SetConnection(Database& db, const std::string& name);
     void CloseDead(Database& db);
     void Reconnect();

@@ -101,27 +101,43 @@ TEST_F(IniFileTest, FoldsOnlyAsciiLettersOfShiftJisNames) {
 TEST_F(IniFileTest, WriteUpdatesOneKeyAndLeavesTheRestAsItWas) {
     const std::string other =
         "; kept for the tax program\r\n"
-        "[HOJINZEI]\r\n"
-        "DATA=1,2,3\r\n"
-        "KOMONSAKI=株式会社ケルナ\r\n";
+        "[ HOJINZEI ]\r\n"
+        "DATA = 1,2,3 ; not a comment\r\n"
+        "\tKOMONSAKI=株式会社ケルナ\r\n"
+        "a line without equals\r\n"
+        "\r\n"
+        "\r\n";
     const std::string path = WriteSjis("Kerna.ini",
                                        "[OTHERKIND]\r\n"
-                                       "B=2\r\n"
+                                       "B = 2\r\n"
                                        "A=1\r\n"
                                        "\r\n" +
                                            other +
-                                           "\r\n"
-                                           "[LAST]\r\n"
-                                           "X=y\r\n");
+                                           "[LAST]\n"
+                                           "X=y");
     IniFile ini(path);
     ini.WriteString("otherkind", "b", "二");
     ini.WriteString("OTHERKIND", "C", "3");
     ini.WriteString("NEW", "K", "v");
+    ini.WriteString("hojinzei", "KOMONSAKI", "新商事");
 
-    const std::string text = FileText(path);
-    EXPECT_NE(text.find(other), std::string::npos) << text;
-    EXPECT_EQ(text, "[OTHERKIND]\r\nB=二\r\nA=1\r\nC=3\r\n\r\n" + other +
-                        "\r\n[LAST]\r\nX=y\r\n\r\n[NEW]\r\nK=v\r\n");
+    EXPECT_EQ(FileText(path),
+              "[OTHERKIND]\r\nB=二\r\nA=1\r\nC=3\r\n\r\n"
+              "; kept for the tax program\r\n[ HOJINZEI ]\r\nDATA = 1,2,3 ; not a comment\r\n"
+              "KOMONSAKI=新商事\r\na line without equals\r\n\r\n\r\n"
+              "[LAST]\nX=y\r\n\r\n[NEW]\r\nK=v\r\n");
+    EXPECT_EQ(ini.ReadString("HOJINZEI", "DATA"), "1,2,3 ; not a comment");
+}
+
+TEST_F(IniFileTest, OtherSectionsSurviveByteForByte) {
+    const std::string other = "[HOJINZEI]\r\n  DATA =  x \r\n;c\r\n\r\n\r\n";
+    const std::string path = WriteSjis("o.ini", "[A]\nK=1\n\n" + other + "[Z]\r\nQ=1\r\n");
+    IniFile ini(path);
+    ini.WriteString("A", "K", "2");
+    ini.WriteString("Z", "R", "3");
+    ini.DeleteKey("Z", "Q");
+    ini.EraseSection("A");
+    EXPECT_EQ(FileText(path), other + "[Z]\r\nR=3\r\n");
 }
 
 TEST_F(IniFileTest, WriteCreatesTheFileButNotItsFolder) {

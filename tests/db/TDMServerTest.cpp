@@ -106,13 +106,13 @@ TEST_F(TDMServerTest, ReconnectsAfterTheServerComesBack) {
 
     test::FbServer("kill");
     test::FbServer("start");
-    DM().DeleteLogonInfo();
+    DM().DeleteLogonInfo();  // the dropped connection reads as a read error
 
     EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0].text;
     EXPECT_EQ(messages_.TerminateCount(), 0);
     EXPECT_FALSE(DM().InFatalState());
     std::string log = LogText();
-    EXPECT_NE(log.find("Error=TDM.DeleteLogonInfo [335544721] "), std::string::npos) << log;
+    EXPECT_NE(log.find("Error=TDM.DeleteLogonInfo [335544726] "), std::string::npos) << log;
     ASSERT_TRUE(DM().IBDatabaseDEF.Connected());
     ASSERT_TRUE(DM().IBDatabaseDAT.Connected());
     ExpectBothWork();
@@ -135,8 +135,6 @@ TEST_F(TDMServerTest, ServerLeftDownEndsTheApplication) {
         "Firebirdサービス(RDBMS)との通信が切断されました。\r\r[OK]ボタンを押すと"))
         << messages_.Shown()[0].text;
     EXPECT_EQ(messages_.Shown()[0].kind, MsgKind::Error);
-    for (const auto& m : messages_.Shown()) ADD_FAILURE() << m.text;
-    ADD_FAILURE() << LogText();
 
     DM().DeleteLogonInfo();  // nothing more once fatal
     EXPECT_EQ(messages_.Shown().size(), 1u);

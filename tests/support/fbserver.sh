@@ -31,12 +31,10 @@ ensure_user() {
 }
 
 start() {
-    if running_pid >/dev/null && port_answers; then
-        return 0
-    fi
     if port_answers; then
-        echo "fbserver.sh: port $PORT is taken by a server this script did not start" >&2
-        return 1
+        running_pid >/dev/null ||
+            echo "fbserver.sh: using a server on port $PORT that this script did not start" >&2
+        return 0
     fi
     ensure_user
     mkdir -p /tmp/firebird
@@ -63,6 +61,10 @@ stop_with() {
     local signal=$1 pid
     pid=$(running_pid) || {
         rm -f "$PIDFILE"
+        if port_answers; then
+            echo "fbserver.sh: the server on port $PORT was not started by this script" >&2
+            [[ $signal == TERM ]] || return 1
+        fi
         return 0
     }
     kill "-$signal" "$pid"
@@ -76,6 +78,10 @@ stop_with() {
     fi
     rm -f "$PIDFILE"
 }
+
+# One caller at a time: test runs of several build folders share the server.
+exec 9>"$PIDFILE.lock"
+flock 9
 
 case ${1:-} in
 start) start ;;
