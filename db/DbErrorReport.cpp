@@ -29,14 +29,6 @@ std::string Now() {
     return text;
 }
 
-std::string Format(const char* format, auto... args) {
-    int size = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<size_t>(size));
-    return text;
-}
-
 // Writes the lines to dir/name, replacing it or appending to it; a log that cannot be
 // written must not hide the error being reported.
 void WriteLines(const std::string& dir, const std::string& name, const std::string& lines,
@@ -73,14 +65,13 @@ void ShowError(const std::string& message, const std::string& detail, MsgKind ki
 void TDM::LogDbError(const DbError& error, const std::string& location,
                      const std::string& translated) {
     const AppEnvironment& env = Env();
-    std::string head =
-        Format("%s,%s,%lld,%s,%s,%s,%s", Now().c_str(), env.ComputerName.c_str(),
-               static_cast<long long>(env.OperatorKey), "Serial=", "AppVer=",
-               ("DBName=" + env.ServerHost + ":" + IBDatabaseDAT.DatabaseName()).c_str(),
-               ("DataVer=" + env.DataVersion).c_str());
-    std::string detail = Format("Error=%s [%lld] (%d) %s,%s", location.c_str(),
-                                static_cast<long long>(error.StatusCode()), error.SqlCode(),
-                                translated.c_str(), OneLine(error.what()).c_str());
+    // "%s,%s,%d,%s,%s,%s,%s" and "Error=%s [%d] (%d) %s,%s"
+    std::string head = Now() + "," + env.ComputerName + "," + std::to_string(env.OperatorKey) +
+                       ",Serial=,AppVer=,DBName=" + env.ServerHost + ":" +
+                       IBDatabaseDAT.DatabaseName() + ",DataVer=" + env.DataVersion;
+    std::string detail = "Error=" + location + " [" + std::to_string(error.StatusCode()) + "] (" +
+                         std::to_string(error.SqlCode()) + ") " + translated + "," +
+                         OneLine(error.what());
     std::string lines = head + "\n" + detail + "\n";
     WriteLines(env.LogDir, "ErrFbAccess.log", lines, true);
     WriteLines(env.LogDir, "ErrFbAccess.txt", lines, false);
@@ -102,9 +93,8 @@ void TDM::ReportDbError(const DbError& error, const std::string& location,
         return;
     }
     if (!message.empty() && !error.IsNetworkError()) {
-        ShowError(message,
-                  Format("IBXエラーコード:%lld", static_cast<long long>(error.StatusCode())) +
-                      "\r" + error.what() + "\r" + translated);
+        ShowError(message, "IBXエラーコード:" + std::to_string(error.StatusCode()) + "\r" +
+                               error.what() + "\r" + translated);
     }
     if (reconnect && error.IsNetworkError()) Reconnect();
 }
@@ -134,10 +124,8 @@ void TDM::ReportCalcError(const DbError& error, const std::string& message, bool
     if (fatal_) return;
     const AppEnvironment& env = Env();
     std::string translated = FirebirdErrorText(error.StatusCode(), error.SqlCode());
-    std::string text = message + "\r\n" +
-                       Format("ErrCode<%lld>  SQLCODE<%d>",
-                              static_cast<long long>(error.StatusCode()), error.SqlCode()) +
-                       "\r\n";
+    std::string text = message + "\r\nErrCode<" + std::to_string(error.StatusCode()) +
+                       ">  SQLCODE<" + std::to_string(error.SqlCode()) + ">\r\n";
     if (!ownList) text += std::string(error.what()) + "\r" + "\r\n";
     text += translated + "\r\n";
     ShowMessage(MsgKind::Error, text);
