@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/MessageService.h"
+#include "db/TDM.h"
 #include "platform/NamedLock.h"
 #include "shell/Form1.h"
 #include "shell/SingleInstance.h"
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
     app.exec();
     const int resultCode = form->ResultCode();
     form.reset();
+    kerna::db::DestroyDM();
     return resultCode;
 }

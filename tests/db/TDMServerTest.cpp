@@ -95,13 +95,13 @@ TEST_F(TDMServerTest, WrongPasswordIsReportedWithoutThePassword) {
 
 TEST_F(TDMServerTest, LoopbackAddressConnectsLocally) {
     Env().ServerHost = "127.0.0.1";
-    ASSERT_TRUE(DM().fnAccDefConnected());
+    ASSERT_TRUE(DM().fnAccDefConnected()) << LogText();
     EXPECT_EQ(DM().IBDatabaseDEF.DatabaseName(), server_.File("bdaccdef.fdb"));
 }
 
 TEST_F(TDMServerTest, ReconnectsAfterTheServerComesBack) {
-    ASSERT_TRUE(DM().fnAccDefConnected());
-    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false));
+    ASSERT_TRUE(DM().fnAccDefConnected()) << LogText();
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false)) << LogText();
     ExpectBothWork();
 
     test::FbServer("kill");
@@ -121,8 +121,8 @@ TEST_F(TDMServerTest, ReconnectsAfterTheServerComesBack) {
 }
 
 TEST_F(TDMServerTest, ServerLeftDownEndsTheApplication) {
-    ASSERT_TRUE(DM().fnAccDefConnected());
-    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false));
+    ASSERT_TRUE(DM().fnAccDefConnected()) << LogText();
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false)) << LogText();
 
     test::FbServer("kill");
     DM().DeleteLogonInfo();

@@ -334,3 +334,31 @@ TEST_F(TDMTest, ShowErrorFormsTheDetailBlock) {
 
 }  // namespace
 }  // namespace kerna::db
+
+namespace kerna::db {
+namespace {
+
+// Nothing listens on this port: the attempt fails the way a server that does not answer does.
+TEST_F(TDMTest, ServerThatDoesNotAnswerIsLoggedAndTheModuleStaysUsable) {
+    Env().ConnectionMode = 1;
+    Env().ServerHost = "localhost/3099";
+    try {
+        DM().fnAccDefConnected({}, false);
+        ADD_FAILURE() << "the logon must get the error to show its own message";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.IsNetworkError()) << e.StatusCode();
+    }
+    EXPECT_FALSE(DM().fnAccDefConnected({}, true));
+    const std::vector<std::string> lines = Lines(LastErrorText());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("Error=TDM.fnAccDefConnected [335544721]"), std::string::npos)
+        << lines[1];
+    EXPECT_EQ(messages_.TerminateCount(), 0);
+
+    Env().ConnectionMode = 0;
+    Env().ServerHost.clear();
+    EXPECT_TRUE(DM().fnAccDefConnected({}, true));
+}
+
+}  // namespace
+}  // namespace kerna::db

@@ -20,6 +20,12 @@ port_answers() {
     (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null
 }
 
+# The port opens before the server can log a user on; ask its services manager.
+server_ready() {
+    port_answers && fbsvcmgr "localhost/$PORT:service_mgr" user BELDA password vorlin \
+        info_server_version >/dev/null 2>&1
+}
+
 # The test login. The security database is opened embedded, so the server must be down.
 ensure_user() {
     local script
@@ -39,11 +45,12 @@ start() {
     ensure_user
     mkdir -p /tmp/firebird
     chown firebird:firebird /tmp/firebird
-    setpriv --reuid firebird --regid firebird --init-groups "$SERVER" </dev/null \
+    # A session of its own: the server outlives the test process that started it.
+    setsid setpriv --reuid firebird --regid firebird --init-groups "$SERVER" </dev/null \
         >/tmp/kerna-fbserver.out 2>&1 &
     echo $! >"$PIDFILE"
-    for _ in $(seq 1 100); do
-        if port_answers; then
+    for _ in $(seq 1 200); do
+        if server_ready; then
             return 0
         fi
         if ! running_pid >/dev/null; then
