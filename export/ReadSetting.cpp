@@ -1,37 +1,12 @@
 #include "export/ReadSetting.h"
 
-#include <charconv>
 #include <optional>
 
 #include "db/Firebird.h"
 #include "db/TDM.h"
-#include "export/TextRules.h"
 
 namespace kerna {
 namespace {
-
-std::optional<int> ParseInteger(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
-
-// The short date format of the system: "yyyy/mm/dd" (also "yyyy/m/d").
-std::chrono::year_month_day ParseShortDate(const std::string& text) {
-    TMojiBunkatu parts;
-    parts.Delimiter = '/';
-    parts.Split(text);
-    if (parts.Count != 3) return kZeroDate;
-    std::optional<int> y = ParseInteger(parts.Item(0));
-    std::optional<int> m = ParseInteger(parts.Item(1));
-    std::optional<int> d = ParseInteger(parts.Item(2));
-    if (!y || !m || !d || *m < 1 || *d < 1) return kZeroDate;
-    std::chrono::year_month_day date{std::chrono::year{*y}, std::chrono::month{unsigned(*m)},
-                                     std::chrono::day{unsigned(*d)}};
-    return date.ok() ? date : kZeroDate;
-}
 
 struct SettingKey {
     const std::string& scode;
@@ -69,18 +44,9 @@ void InsertDefault(db::Query& query, const SettingKey& key, const std::string& d
 
 }  // namespace
 
-SettingValue ConvertSetting(const std::string& text, const std::string& rtype) {
-    if (rtype == "文字") return text;
-    if (rtype == "論理") return IsTrueText(text);
-    if (rtype == "日付") return ParseShortDate(text);
-    if (rtype == "整数") return ParseInteger(text).value_or(0);
-    if (rtype == "金額") return Currency::Parse(text).value_or(Currency());
-    return std::string("Data Type Error");
-}
-
-SettingValue ReadSetting(const std::string& scode, const std::string& rgroup,
-                         const std::string& rcode, const std::string& defaultText,
-                         const std::string& rtype) {
+db::SettingValue ReadSetting(const std::string& scode, const std::string& rgroup,
+                             const std::string& rcode, const std::string& defaultText,
+                             const std::string& rtype) {
     db::TDM& dm = db::DM();
     db::Transaction& tr = dm.IBTransactionDAT;
     const bool started = !tr.InTransaction();
@@ -94,7 +60,7 @@ SettingValue ReadSetting(const std::string& scode, const std::string& rgroup,
             text = defaultText;
         }
         if (started) tr.Commit();
-        return ConvertSetting(*text, rtype);
+        return db::SettingFromText(*text, rtype, false);
     } catch (...) {
         if (started && tr.InTransaction()) tr.Rollback();
         throw;

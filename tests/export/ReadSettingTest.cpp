@@ -69,7 +69,7 @@ TEST_F(ReadSettingTest, StoredTextsAreConvertedByType) {
         const char* rcode;
         const char* text;
         const char* type;
-        SettingValue expected;
+        db::SettingValue expected;
     };
     using std::chrono::day, std::chrono::month, std::chrono::year;
     const Case cases[] = {
