@@ -12,4 +12,8 @@ bash "$ROOT/scripts/build.sh"
 
 # shellcheck disable=SC1091
 source "$DEMO_DIR/demo.env"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "run-demo: no display; starting the wizard under xvfb-run (nothing will be visible)." >&2
+    exec xvfb-run -a "$BUILD_DIR/apps/kerna-rendo" "$@"
+fi
 exec "$BUILD_DIR/apps/kerna-rendo" "$@"
