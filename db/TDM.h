@@ -8,6 +8,7 @@
 
 #include "common/MessageService.h"
 #include "db/Firebird.h"
+#include "db/SettingValue.h"
 
 namespace kerna::db {
 
@@ -58,6 +59,30 @@ class TDM {
     bool ValidateDatabase(int protocol, const std::string& host, const std::string& file);
     bool VerifyData(const std::string& host, const std::string& dataDir, bool force, bool silent);
     DataListPos FindDataListRec(const std::string& dataDir);
+
+    // The operator's settings (OpeInfo()): the SYSDEF row, created with defaults for a new
+    // operator, its SYSREG values and the office rows; false when they could not be loaded.
+    bool fnGetSysDef();
+    // The SYSREG value key of the operator number, converted by type; a missing key is
+    // created with defaultText. On a database error: reported, the default converted.
+    SettingValue funcGetSysReg(const std::string& key, const std::string& type, int64_t opcode,
+                               const std::string& defaultText);
+    void funcPutSysReg(const std::string& key, const std::string& type, int64_t opcode,
+                       const SettingValue& value);
+    // The office (SYSTEMINI row 10) and the access switch (row 20) into OpeInfo(). Runs in
+    // the system transaction (started here when none is active); raises database errors.
+    void GetSysIni();
+    // The era table from GENGO into Gengo(); the built-in eras when it is empty or unreadable.
+    void LoadGengo();
+
+    // The opened data's settings (AccInfo()); false when the data cannot be used.
+    bool fnGetAccInfo();
+    // The column of the ACCTOTALNAME row of a total group; empty without a row. Raises.
+    std::string fnGetAccTotalName(const std::string& column, const std::string& kgroup);
+    // Whether the operator may use the opened data.
+    bool fnGetExistsOpeDefSisetu();
+    // "major.minor1.minor2" of the opened data; "0.0.0" when it cannot be read.
+    std::string fnGetDataBaseVer();
 
     // Logs a database error to the "ErrFbAccess" files, tells the user and, for a lost
     // connection with reconnect set, re-establishes both connections.

@@ -242,12 +242,33 @@ ini_value() {
     iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | sed -n "s/^$2=//p" | head -n 1
 }
 
+# Amount sums of SP_SISANHYO_KESSAN rows: "sum_cols PREFIX FIRST LAST" gives
+# "PREFIXnn+...+PREFIXmm".
+sum_cols() {
+    local prefix=$1 i out=""
+    for i in $(seq -f %02g "$2" "$3"); do out+="${out:++}$prefix$i"; done
+    printf '%s' "$out"
+}
+
+# Signed sum, under each account's side, of an amount column over all rows of the trial
+# balance; 0 when the column balances.
+signed_sum() {
+    local db=$1 col=$2 tax=${3:-0}
+    q "$db" "SELECT CAST(SUM(IIF(TAISHAKU IN (1, 4), 1, -1) * ($col)) AS BIGINT) FROM SP_SISANHYO_KESSAN($tax, -1);"
+}
+
+# Debit minus credit of each of the 16 periods, blank separated.
+period_differences() {
+    local db=$1 tax=$2 cols="" i
+    for i in $(seq -w 1 16); do cols+="${cols:+, }CAST(SUM(KAR$i - KAS$i) AS BIGINT)"; done
+    q "$db" "SELECT $cols FROM SP_SISANHYO_KESSAN($tax, -1);"
+}
+
 test_demo() {
     [[ -f $DEMO/demo.env ]] || { fail "no demo installation in $DEMO"; return; }
     local data=$DEMO/common/Belda/Zaimu/data
     local sys=$data/bdaccdef.fdb user=$data/0001/bdacc.fdb f
-    for f in "$DEMO/AppInfo.ini" "$DEMO/registry.ini" "$DEMO/common/Belda/Zaimu/BeldaZaimu.ini" \
-        "$data/0001/bdacc.ini"; do
+    for f in "$DEMO/AppInfo.ini" "$DEMO/registry.ini" "$DEMO/common/Belda/Zaimu/BeldaZaimu.ini"; do
         iconv -f CP932 -t UTF-8 "$f" >/dev/null 2>&1 || fail "$f is not Shift_JIS"
         [[ $(grep -c $'\r$' "$f") -eq $(wc -l <"$f") ]] || fail "$f has lines without CR LF"
     done
@@ -266,41 +287,190 @@ test_demo() {
     expect_eq "demo operator name" "デモ担当者" "$(q "$sys" "SELECT OPNAME FROM OPERATOR WHERE GROUPID = 10000 AND OPCODE = 10;")"
     expect_eq "eras" "令和 R 2019-05-01 2019|平成 H 1989-01-08 1989|昭和 S 1926-12-25 1926|大正 T 1912-07-30 1912|明治 M 1868-09-08 1868" \
         "$(q "$sys" "SELECT GNAME, GSIGN, STARTDATE, YEAROFFSET FROM GENGO ORDER BY YEAROFFSET DESC;" | paste -sd'|')"
-    expect_eq "catalogue row 1" "$data/0001 株式会社ベルダ商事 1 12 2025-04-01 2026-03-31 10 2" \
-        "$(q "$sys" "SELECT PASNAME, SHOUGOU, DATATYPE, NENDO, KISHU, KIMATU, VER_MAJOR, VER_MINOR1 FROM DATALIST WHERE GROUPID = 10000 AND REC = 1;")"
     expect_eq "standard areas" 120 "$(q "$sys" "SELECT COUNT(*) FROM DATALIST WHERE GROUPID = 10000;")"
-    [[ -f $user ]] || fail "no user database at the catalogue path"
-    expect_eq "descriptor KISHU" "2025/04/01" "$(ini_value "$data/0001/bdacc.ini" KISHU)"
-    expect_eq "descriptor SIWAKE" "$(q "$user" "SELECT COUNT(*) FROM SIWAKE WHERE STATUS = 0;")" \
-        "$(ini_value "$data/0001/bdacc.ini" SIWAKE)"
 
-    expect_eq "fiscal year" "2025-04-01 2026-03-31 99 1 1 1" \
-        "$(q "$user" "SELECT KISHU, KIMATU, SIME, KAISINO, DATATYPE, CODETYPE FROM ACCDEF1 WHERE REC = 1;")"
-    local accounts
-    accounts=$(q "$user" "SELECT COUNT(*) FROM KAMOKUMST WHERE USE > 0;")
-    (( accounts >= 60 && accounts <= 100 )) || fail "the chart has $accounts accounts"
-    expect_eq "one trial-balance row per account" "$accounts" "$(q "$user" "SELECT COUNT(*) FROM SP_SISANHYO_KESSAN(1, -1);")"
-    expect_eq "every statement group falls into a statement line" "" \
-        "$(q "$user" "SELECT KCODE FROM KAMOKUMST WHERE NOT (GROUPM2 = '3340' OR GROUPM2 = '9900'
+    # The catalogue: four datas, area 4 left free for a later one.
+    expect_eq "catalogue" "1 $data/0001 株式会社ベルダ商事 1 1 12 2025-04-01 2026-03-31 10 2 0 10版 00000001
+2 $data/0002 株式会社ミドリ工房 1 1 6 2025-04-01 2026-03-31 10 2 0 10版 00000002
+3 $data/0003 合同会社ソラネット 1 1 1 2025-10-01 2026-03-31 10 1 5 10版 00000003
+5 $data/0005 こむぎ屋ベーカリー 2 1 8 2025-01-01 2025-12-31 10 2 0 10版 00000005" \
+        "$(q "$sys" "SELECT REC, PASNAME, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT, DATACODE
+                     FROM DATALIST WHERE GROUPID = 10000 AND ENTTEXT <> '' ORDER BY REC;")"
+    expect_eq "area 4 is free" "|" "$(q "$sys" "SELECT '|' || SHOUGOU || PASNAME FROM DATALIST WHERE GROUPID = 10000 AND REC = 4;" | sed "s#$data/0004##")"
+    [[ -e $data/0004/bdacc.fdb ]] && fail "area 4 has a user database"
+
+    local rec
+    for rec in 0001 0002 0003 0005; do
+        demo_data_common "$sys" "$data/$rec" "$((10#$rec))"
+    done
+    demo_data_0001 "$user"
+    demo_data_0002 "$data/0002/bdacc.fdb"
+    demo_data_0003 "$data/0003/bdacc.fdb"
+    demo_data_0005 "$data/0005/bdacc.fdb"
+}
+
+# What every demo data needs: its catalogue row and descriptor agree with the database, the
+# settings rows the program looks up are there, and the books balance.
+demo_data_common() {
+    local sys=$1 folder=$2 rec=$3
+    local db=$folder/bdacc.fdb ini=$folder/bdacc.ini
+    [[ -f $db ]] || { fail "area $rec: no user database"; return; }
+    iconv -f CP932 -t UTF-8 "$ini" >/dev/null 2>&1 || fail "$ini is not Shift_JIS"
+    [[ $(grep -c $'\r$' "$ini") -eq $(wc -l <"$ini") ]] || fail "$ini has lines without CR LF"
+
+    expect_eq "area $rec: catalogue row = ACCDEF1 and ACCVERSION" \
+        "$(q "$db" "SELECT D.ENTTEXT, D.SHOUGOU, D.DATATYPE, D.CODETYPE, D.NENDO, D.KISHU, D.KIMATU, D.TANTOU, V.MAJOR, V.MINOR1, V.MINOR2
+                    FROM ACCDEF1 D CROSS JOIN ACCVERSION V WHERE D.REC = 1 AND V.REC = 1;")" \
+        "$(q "$sys" "SELECT ENTTEXT, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, TANTOU, VER_MAJOR, VER_MINOR1, VER_MINOR2
+                     FROM DATALIST WHERE GROUPID = 10000 AND REC = $rec;")"
+    expect_eq "area $rec: descriptor" \
+        "$(q "$db" "SELECT D.DATATYPE || ' ' || REPLACE(CAST(D.KISHU AS VARCHAR(10)), '-', '/') || ' ' || V.MAJOR || '.' || V.MINOR1 || '.' || V.MINOR2
+                    || ' ' || (SELECT COUNT(*) FROM SIWAKE WHERE STATUS = 0) FROM ACCDEF1 D CROSS JOIN ACCVERSION V;")" \
+        "$(ini_value "$ini" DATAKBN) $(ini_value "$ini" KISHU) $(ini_value "$ini" VERSION1) $(ini_value "$ini" SIWAKE)"
+    expect_eq "area $rec: a data version 10.x" 10 "$(q "$db" "SELECT MAJOR FROM ACCVERSION WHERE REC = 1;")"
+    expect_eq "area $rec: the whole-data rows of departments and facilities" "1 1" \
+        "$(q "$db" "SELECT (SELECT COUNT(*) FROM BUMONMST WHERE BCODE = ''), (SELECT COUNT(*) FROM SISETUMST WHERE SCODE = '') FROM RDB\$DATABASE;")"
+    expect_eq "area $rec: no 基本設定 keys before the first open" 0 \
+        "$(q "$db" "SELECT COUNT(*) FROM ACCREG WHERE AGROUP = '基本設定';")"
+    expect_eq "area $rec: the journal helper is gone" 0 \
+        "$(q "$db" "SELECT COUNT(*) FROM RDB\$PROCEDURES WHERE RDB\$PROCEDURE_NAME = 'DEMO_SIWAKE';")"
+
+    # Fixed accounts by role name: every role has its row; the roles listed map to an account in use.
+    local kind roles mapped
+    kind=$(q "$db" "SELECT DATATYPE FROM ACCDEF1 WHERE REC = 1;")
+    if [[ $kind == 2 ]]; then
+        roles="現金 仮払消費税 仮受消費税 繰越利益剰余金 諸口 事業主貸 事業主借 元入金"
+        mapped="現金 仮払消費税 仮受消費税 諸口 事業主貸 事業主借 元入金"
+    else
+        roles="現金 仮払消費税 仮受消費税 繰越利益剰余金 諸口 受取手形 割引手形 裏書手形"
+        mapped="現金 仮払消費税 仮受消費税 繰越利益剰余金 諸口 受取手形"
+    fi
+    local role
+    for role in $roles; do
+        expect_eq "area $rec: ACCDEF2 row $role" 1 "$(q "$db" "SELECT COUNT(*) FROM ACCDEF2 WHERE KNAME = '$role';")"
+    done
+    for role in $mapped; do
+        expect_eq "area $rec: $role is an account in use" 1 \
+            "$(q "$db" "SELECT COUNT(*) FROM ACCDEF2 D JOIN KAMOKUMST K ON K.KCODE = D.KCODE WHERE D.KNAME = '$role' AND K.USE > 0;")"
+    done
+    expect_eq "area $rec: every statement group falls into a statement line" "" \
+        "$(q "$db" "SELECT KCODE FROM KAMOKUMST WHERE NOT (GROUPM2 = '3340' OR GROUPM2 = '9900'
             OR (GROUPM2 > '1000' AND GROUPM2 < '1380') OR (GROUPM2 > '1390' AND GROUPM2 < '1780')
             OR (GROUPM2 > '1790' AND GROUPM2 < '1880') OR (GROUPM2 > '1900' AND GROUPM2 < '2380')
             OR (GROUPM2 > '2800' AND GROUPM2 < '3270') OR (GROUPM2 > '3280' AND GROUPM2 < '3330')
             OR (GROUPM2 > '3380' AND GROUPM2 < '3800') OR (GROUPM2 > '3900' AND GROUPM2 < '5400')
             OR (GROUPM2 > '5900' AND GROUPM2 < '6180') OR (GROUPM2 > '6200' AND GROUPM2 < '7280')
             OR (GROUPM2 > '7300' AND GROUPM2 < '8280') OR (GROUPM2 > '8290' AND GROUPM2 < '8400'));")"
-    expect_eq "total lines at their positions" "5 1390|11 1900|27 3900|36 5900|45 8400" \
-        "$(q "$user" "SELECT ARRAYNUM, KGROUP FROM ACCTOTALNAME WHERE ARRAYNUM IN (5, 11, 27, 36, 45) ORDER BY ARRAYNUM;" | paste -sd'|')"
-    expect_eq "opening balance sheet balances" 0 \
-        "$(q "$user" "SELECT CAST(SUM(IIF(TAISHAKU IN (1, 4), 1, -1) * KAISIZAN) AS BIGINT) FROM SP_SISANHYO_KESSAN(0, -1);")"
-    local sides="SELECT CAST(SUM(KAR01+KAR02+KAR03+KAR05+KAR06+KAR07+KAR09+KAR10+KAR11+KAR13+KAR14+KAR15+KAR16) - SUM(KAS01+KAS02+KAS03+KAS05+KAS06+KAS07+KAS09+KAS10+KAS11+KAS13+KAS14+KAS15+KAS16) AS BIGINT) FROM SP_SISANHYO_KESSAN(%d, -1);"
-    # shellcheck disable=SC2059
-    expect_eq "journal balances tax-inclusive" 0 "$(q "$user" "$(printf "$sides" 0)")"
-    # shellcheck disable=SC2059
-    expect_eq "journal balances tax-exclusive" 0 "$(q "$user" "$(printf "$sides" 1)")"
+    expect_eq "area $rec: total lines at their positions" "5 1390|11 1900|27 3900|36 5900|45 8400" \
+        "$(q "$db" "SELECT ARRAYNUM, KGROUP FROM ACCTOTALNAME WHERE ARRAYNUM IN (5, 11, 27, 36, 45) ORDER BY ARRAYNUM;" | paste -sd'|')"
+
+    # The books balance: the opening balances, the fiscal-year opening and every slot before
+    # a mid-year start, and each of the 16 periods of the journal in both tax modes.
+    local col
+    for col in KAISIZAN KISHU0 $(sum_cols ZANP 1 14 | tr + ' '); do
+        expect_eq "area $rec: $col balances" 0 "$(signed_sum "$db" "$col")"
+    done
+    local zeros
+    zeros=$(printf '0 %.0s' $(seq 16))
+    expect_eq "area $rec: every period balances tax-inclusive" "${zeros% }" "$(period_differences "$db" 0)"
+    expect_eq "area $rec: every period balances tax-exclusive" "${zeros% }" "$(period_differences "$db" 1)"
+    expect_eq "area $rec: the journal is not empty" 1 "$(q "$db" "SELECT IIF(COUNT(*) >= 20, 1, 0) FROM SIWAKE;")"
+    # Each line lies between the first day of the books and the last day of the year, in the
+    # period of its month (adjustment slots skipped), or in the closing period on the last day.
+    expect_eq "area $rec: lines in the period of their date" "" \
+        "$(q "$db" "SELECT S.REC, S.DENDATE, S.KIKAN FROM SIWAKE S CROSS JOIN ACCDEF1 D
+            WHERE S.DENDATE < D.KAISI OR S.DENDATE > D.KIMATU
+               OR (S.KIKAN = 16 AND S.DENDATE <> D.KIMATU)
+               OR (S.KIKAN <> 16 AND S.KIKAN <> DATEDIFF(MONTH FROM D.KISHU TO S.DENDATE) + 1
+                                                + DATEDIFF(MONTH FROM D.KISHU TO S.DENDATE) / 3);")"
+    # The ordinary operator's rights: all datas but the six-month one.
+    expect_eq "area $rec: rights of operator 11" "$([[ $rec == 3 ]] && echo 0 || echo 1)" \
+        "$(q "$db" "SELECT COUNT(*) FROM OPDEFSISETU OD INNER JOIN OPLICENSE OL ON (OD.OPCODE=OL.OPCODE) WHERE OD.OPCODE = 100000011;")"
+}
+
+demo_data_0001() {
+    local user=$1
+    expect_eq "fiscal year" "2025-04-01 2026-03-31 99 1 1 1" \
+        "$(q "$user" "SELECT KISHU, KIMATU, SIME, KAISINO, DATATYPE, CODETYPE FROM ACCDEF1 WHERE REC = 1;")"
+    local accounts
+    accounts=$(q "$user" "SELECT COUNT(*) FROM KAMOKUMST WHERE USE > 0;")
+    (( accounts >= 60 && accounts <= 100 )) || fail "the chart has $accounts accounts"
+    expect_eq "one trial-balance row per account" "$accounts" "$(q "$user" "SELECT COUNT(*) FROM SP_SISANHYO_KESSAN(1, -1);")"
+    expect_eq "no mid-year columns for a data that starts in month 1" "0" \
+        "$(q "$user" "SELECT COUNT(*) FROM SP_SISANHYO_KESSAN(0, -1) WHERE KISHU0 <> 0 OR $(sum_cols ZANP 1 14 | sed 's/+/ <> 0 OR /g') <> 0;")"
     expect_eq "both tax rates are used" "8.00 10.00" \
         "$(q "$user" "SELECT DISTINCT ZEIRITU FROM SIWAKE WHERE ZEIKBN <> 0 ORDER BY 1;" | paste -sd' ')"
-    expect_eq "the journal helper is gone" 0 \
-        "$(q "$user" "SELECT COUNT(*) FROM RDB\$PROCEDURES WHERE RDB\$PROCEDURE_NAME = 'DEMO_SIWAKE';")"
+}
+
+# Books from the fifth month: the opening columns carry the months before it.
+demo_data_0002() {
+    local db=$1
+    expect_eq "REC 2: fiscal year and start of the books" "2025-04-01 2026-03-31 2025-08-01 5" \
+        "$(q "$db" "SELECT KISHU, KIMATU, KAISI, KAISINO FROM ACCDEF1 WHERE REC = 1;")"
+    # 普通預金 by hand: 8,000,000 on 2025/04/01; April, June and July +335,000 each; May
+    # -165,000 (corporate tax 500,000 paid); the adjustment slot is empty.
+    expect_eq "REC 2: mid-year columns of 普通預金" "8840000 8000000 335000 -165000 335000 0 335000 0" \
+        "$(q "$db" "SELECT CAST(KAISIZAN AS BIGINT), CAST(KISHU0 AS BIGINT), CAST(ZANP01 AS BIGINT), CAST(ZANP02 AS BIGINT),
+                           CAST(ZANP03 AS BIGINT), CAST(ZANP04 AS BIGINT), CAST(ZANP05 AS BIGINT), CAST(ZANP06 AS BIGINT)
+                    FROM SP_SISANHYO_KESSAN(1, -1) WHERE KCODE = '114';")"
+    expect_eq "REC 2: profit accounts carry the months before the books, not a fiscal-year opening" \
+        "511 8000000 0|522 4000000 0|612 2400000 0|629 600000 0" \
+        "$(q "$db" "SELECT KCODE, CAST(KAISIZAN AS BIGINT), CAST(KISHU0 AS BIGINT) FROM SP_SISANHYO_KESSAN(1, -1)
+                    WHERE BSPL = 'P' AND (KAISIZAN <> 0 OR KISHU0 <> 0) ORDER BY KCODE;" | paste -sd'|')"
+    expect_eq "REC 2: opening at the books' start = fiscal-year opening + the months before" "" \
+        "$(q "$db" "SELECT KCODE FROM SP_SISANHYO_KESSAN(0, -1) WHERE KAISIZAN <> KISHU0 + $(sum_cols ZANP 1 14);")"
+    expect_eq "REC 2: accounts with a fiscal-year opening" 11 \
+        "$(q "$db" "SELECT COUNT(*) FROM SP_SISANHYO_KESSAN(0, -1) WHERE KISHU0 <> 0;")"
+    expect_eq "REC 2: nothing before the fifth month in the journal columns" 0 \
+        "$(q "$db" "SELECT COUNT(*) FROM SP_SISANHYO_KESSAN(0, -1) WHERE $(sum_cols KAR 1 5 | sed 's/+/ <> 0 OR /g') <> 0
+                                                                    OR $(sum_cols KAS 1 5 | sed 's/+/ <> 0 OR /g') <> 0;")"
+    expect_eq "REC 2: no opening movements from the fifth month on" 0 \
+        "$(q "$db" "SELECT COUNT(*) FROM SP_SISANHYO_KESSAN(0, -1) WHERE $(sum_cols ZANP 6 14 | sed 's/+/ <> 0 OR /g') <> 0;")"
+    expect_eq "REC 2: periods of the journal" "6 7 9 10 11 13 14 15 16" \
+        "$(q "$db" "SELECT DISTINCT KIKAN FROM SIWAKE ORDER BY 1;" | paste -sd' ')"
+    # Every note received is still out at the year end: discounted plus endorsed equal 受取手形.
+    expect_eq "REC 2: notes at the year end" "1650000 1100000 550000" \
+        "$(q "$db" "SELECT CAST(SUM(IIF(D.KNAME = '受取手形', Z.KAISIZAN + $(sum_cols KAR 1 16) - ($(sum_cols KAS 1 16)), 0)) AS BIGINT),
+                           CAST(SUM(IIF(D.KNAME = '割引手形', $(sum_cols KAS 1 16) - ($(sum_cols KAR 1 16)), 0)) AS BIGINT),
+                           CAST(SUM(IIF(D.KNAME = '裏書手形', $(sum_cols KAS 1 16) - ($(sum_cols KAR 1 16)), 0)) AS BIGINT)
+                    FROM SP_SISANHYO_KESSAN(1, -1) Z JOIN ACCDEF2 D ON D.KCODE = Z.KCODE;")"
+}
+
+# A six-month year: months 1 to 6 take periods 1 to 7, then the closing period.
+demo_data_0003() {
+    local db=$1
+    expect_eq "REC 3: six months from the first day" "2025-10-01 2026-03-31 1 6 1" \
+        "$(q "$db" "SELECT KISHU, KIMATU, KAISINO, DATEDIFF(MONTH FROM KISHU TO KIMATU) + 1, NENDO FROM ACCDEF1 WHERE REC = 1;")"
+    expect_eq "REC 3: periods of the journal" "1 2 3 5 6 7 16" \
+        "$(q "$db" "SELECT DISTINCT KIKAN FROM SIWAKE ORDER BY 1;" | paste -sd' ')"
+    local used="" i
+    for i in $(seq -w 1 16); do used+="${used:+, }IIF(SUM(KAR$i) > 0, 1, 0)"; done
+    expect_eq "REC 3: periods with debits (the months, then nothing until the closing period)" \
+        "1 1 1 0 1 1 1 0 0 0 0 0 0 0 0 1" "$(q "$db" "SELECT $used FROM SP_SISANHYO_KESSAN(0, -1);")"
+    expect_eq "REC 3: no opening balances" 0 \
+        "$(q "$db" "SELECT COUNT(*) FROM SP_SISANHYO_KESSAN(0, -1) WHERE KAISIZAN <> 0 OR KISHU0 <> 0;")"
+}
+
+# An individual: the owner's accounts where the statements look for them, and consumption tax.
+demo_data_0005() {
+    local db=$1
+    expect_eq "REC 5: an individual (一般) on the calendar year" "2 1 2025-01-01 2025-12-31 1" \
+        "$(q "$db" "SELECT DATATYPE, CODETYPE, KISHU, KIMATU, KAISINO FROM ACCDEF1 WHERE REC = 1;")"
+    expect_eq "REC 5: owner's accounts" "事業主貸 1100 24|事業主借 2100 22|元入金 2100 23" \
+        "$(q "$db" "SELECT D.KNAME, K.GROUPM1, K.SUBREC FROM ACCDEF2 D JOIN KAMOKUMST K ON K.KCODE = D.KCODE
+                    WHERE D.KNAME IN ('事業主貸', '事業主借', '元入金') ORDER BY K.GROUPM1, K.SUBREC;" | paste -sd'|')"
+    expect_eq "REC 5: owner's accounts have movements" "190 290 291" \
+        "$(q "$db" "SELECT KCODE FROM SP_SISANHYO_KESSAN(0, -1) WHERE KCODE IN ('190', '290', '291')
+                    AND (KAISIZAN <> 0 OR $(sum_cols KAR 1 16) <> 0 OR $(sum_cols KAS 1 16) <> 0) ORDER BY KCODE;" | paste -sd' ')"
+    expect_eq "REC 5: taxed sales and purchases at both rates" "1 8.00|1 10.00|2 8.00|2 10.00" \
+        "$(q "$db" "SELECT DISTINCT ZEIKBN, ZEIRITU FROM SIWAKE WHERE ZEIKBN <> 0 ORDER BY 1, 2;" | paste -sd'|')"
+    # Accounts numbered above 97 in the sales and expense groups are the ones the statements
+    # move to 繰戻額等 / 繰入額等; the journal uses all three.
+    expect_eq "REC 5: 繰戻額等 and 繰入額等 accounts in use" "98 4100|99 6100|100 6100" \
+        "$(q "$db" "SELECT MSTREC, GROUPM1 FROM SP_SISANHYO_KESSAN(0, -1) WHERE MSTREC > 97
+                    AND $(sum_cols KAR 1 16) + $(sum_cols KAS 1 16) <> 0 ORDER BY MSTREC;" | paste -sd'|')"
+    expect_eq "REC 5: tax moves to 仮受消費税 in the tax-exclusive mode" "0 1" \
+        "$(q "$db" "SELECT IIF(SUM(IIF(KCODE = '207', $(sum_cols KAS 1 16), 0)) = 0, 0, 1) FROM SP_SISANHYO_KESSAN(0, -1);") $(q "$db" "SELECT IIF(SUM(IIF(KCODE = '207', $(sum_cols KAS 1 16), 0)) = 0, 0, 1) FROM SP_SISANHYO_KESSAN(1, -1);")"
 }
 
 mkdir -p "$WORK"

@@ -1,0 +1,10 @@
+#include "db/OperatorSettings.h"
+
+namespace kerna::db {
+
+OperatorSettings& OpeInfo() {
+    static OperatorSettings settings;
+    return settings;
+}
+
+}  // namespace kerna::db

@@ -1,0 +1,47 @@
+#pragma once
+// A transaction an operation starts only when it is not active yet. The operation then
+// commits or rolls back only what it started; a transaction its caller owns stays open.
+
+#include "db/Firebird.h"
+
+namespace kerna::db {
+
+class OwnTransaction {
+  public:
+    explicit OwnTransaction(Transaction& transaction) : transaction_(transaction) {}
+    OwnTransaction(const OwnTransaction&) = delete;
+    OwnTransaction& operator=(const OwnTransaction&) = delete;
+
+    void Start() {
+        if (transaction_.InTransaction()) return;
+        transaction_.StartTransaction();
+        started_ = true;
+    }
+    void Commit() {
+        if (started_ && transaction_.InTransaction()) transaction_.Commit();
+    }
+    // Never raises: it runs while another error is being handled.
+    void Rollback() noexcept {
+        if (!started_ || !transaction_.InTransaction()) return;
+        try {
+            transaction_.Rollback();
+        } catch (...) {
+            // The error that led here is the one reported.
+        }
+    }
+    // Commits what was started without raising, for the failure path of an operation that
+    // keeps what it wrote.
+    void CommitQuietly() noexcept {
+        try {
+            Commit();
+        } catch (...) {
+            Rollback();
+        }
+    }
+
+  private:
+    Transaction& transaction_;
+    bool started_ = false;
+};
+
+}  // namespace kerna::db

@@ -1,0 +1,49 @@
+// The version of the opened data's database structure.
+
+#include "db/TDM.h"
+
+namespace kerna::db {
+namespace {
+
+const char* const kVersionFailed = "データベースのバージョンの取得に失敗しました。";
+const char* const kNoVersion = "0.0.0";
+
+void RollbackQuietly(Transaction& transaction) {
+    try {
+        if (transaction.InTransaction()) transaction.Rollback();
+    } catch (...) {
+        // The error that led here is the one reported.
+    }
+}
+
+}  // namespace
+
+std::string TDM::fnGetDataBaseVer() {
+    try {
+        // Read in a transaction of its own, after whatever the caller had pending.
+        if (IBTransactionDAT.InTransaction()) IBTransactionDAT.Commit();
+        IBTransactionDAT.StartTransaction();
+        std::string version = kNoVersion;
+        {
+            Query query(IBDatabaseDAT, IBTransactionDAT,
+                        "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1");
+            query.Open();
+            if (query.Next()) {
+                version = std::to_string(query.AsInteger("MAJOR")) + "." +
+                          std::to_string(query.AsInteger("MINOR1")) + "." +
+                          std::to_string(query.AsInteger("MINOR2"));
+            }
+        }
+        IBTransactionDAT.Commit();
+        return version;
+    } catch (const DbError& e) {
+        RollbackQuietly(IBTransactionDAT);
+        ReportDbError(e, "TDM.fnGetDataBaseVer", kVersionFailed, true);
+    } catch (const std::exception& e) {
+        RollbackQuietly(IBTransactionDAT);
+        ShowUnlessFatal(kVersionFailed, e.what());
+    }
+    return kNoVersion;
+}
+
+}  // namespace kerna::db

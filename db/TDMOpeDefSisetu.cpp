@@ -1,0 +1,45 @@
+// The operator's right to the opened data.
+
+#include "common/AppEnvironment.h"
+#include "db/OperatorSettings.h"
+#include "db/OwnTransaction.h"
+#include "db/TDM.h"
+
+namespace kerna::db {
+namespace {
+
+const char* const kRightsFailed = "データ使用権限の問い合わせに失敗しました。";
+// The job level of the installation's administrators, who may use every data.
+constexpr int kAdministratorLevel = 9;
+
+}  // namespace
+
+bool TDM::fnGetExistsOpeDefSisetu() {
+    if (OpeInfo().AccessSwitch == 1 || Env().JobLevel == kAdministratorLevel) return true;
+    OwnTransaction own(IBTransactionDAT);
+    try {
+        own.Start();
+        bool allowed = false;
+        {
+            // A default facility together with a facility permission in the data itself.
+            Query query(IBDatabaseDAT, IBTransactionDAT,
+                        "SELECT OD.OPCODE,OD.SCODE FROM OPDEFSISETU OD "
+                        "INNER JOIN OPLICENSE OL ON (OD.OPCODE=OL.OPCODE) "
+                        "WHERE OD.OPCODE=:OPCODE");
+            query.SetInt64("OPCODE", Env().OperatorKey);
+            query.Open();
+            allowed = query.Next();
+        }
+        own.Commit();
+        return allowed;
+    } catch (const DbError& e) {
+        own.Rollback();
+        ReportDbError(e, "TDM.fnGetExistsOpeDefSisetu", kRightsFailed, true);
+    } catch (const std::exception& e) {
+        own.Rollback();
+        ShowUnlessFatal(kRightsFailed, e.what());
+    }
+    return false;
+}
+
+}  // namespace kerna::db

@@ -1,0 +1,100 @@
+// The per-operator typed values of the system database (SYSREG).
+
+#include "db/OwnTransaction.h"
+#include "db/TDM.h"
+
+namespace kerna::db {
+namespace {
+
+const char* const kSysRegGetFailed = "システム共通変数の取得に失敗しました。";
+const char* const kSysRegPutFailed = "システム共通変数の保存に失敗しました。";
+
+// The stored text; a missing row is inserted with the type and the default first.
+std::string ReadOrCreate(TDM& dm, const std::string& key, const std::string& type, int64_t opcode,
+                         const std::string& defaultText) {
+    Query select(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                 "SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE ");
+    select.SetInt64("OPCODE", opcode);
+    select.SetString("SCODE", key);
+    select.Open();
+    if (select.Next()) return select.AsString("STEXT");
+    select.Close();
+    Query insert(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                 "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) "
+                 "VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )");
+    insert.SetInt64("OPCODE", opcode);
+    insert.SetString("SCODE", key);
+    insert.SetString("STYPE", type);
+    insert.SetString("STEXT", defaultText);
+    insert.ExecSQL();
+    return defaultText;
+}
+
+SettingValue Converted(const std::string& text, const std::string& type) {
+    return SettingFromText(text.empty() ? " " : text, type, false);
+}
+
+int CountRows(TDM& dm, const std::string& key, int64_t opcode) {
+    Query count(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                "SELECT COUNT(OPCODE) AS RECCNT FROM SYSREG WHERE OPCODE=:OPCODE AND "
+                "SCODE=:SCODE");
+    count.SetInt64("OPCODE", opcode);
+    count.SetString("SCODE", key);
+    count.Open();
+    return count.Next() ? count.AsInteger("RECCNT") : 0;
+}
+
+}  // namespace
+
+SettingValue TDM::funcGetSysReg(const std::string& key, const std::string& type, int64_t opcode,
+                                const std::string& defaultText) {
+    OwnTransaction own(IBTransactionDEF);
+    try {
+        own.Start();
+        std::string text = ReadOrCreate(*this, key, type, opcode, defaultText);
+        own.Commit();
+        return Converted(text, type);
+    } catch (const DbError& e) {
+        own.Rollback();
+        ReportDbError(e, "TDM.funcGetSysReg", kSysRegGetFailed, true);
+    } catch (const std::exception& e) {
+        own.Rollback();
+        ShowUnlessFatal(kSysRegGetFailed, e.what());
+    }
+    return Converted(defaultText, type);
+}
+
+void TDM::funcPutSysReg(const std::string& key, const std::string& type, int64_t opcode,
+                        const SettingValue& value) {
+    OwnTransaction own(IBTransactionDEF);
+    try {
+        own.Start();
+        Query write(IBDatabaseDEF, IBTransactionDEF);
+        if (CountRows(*this, key, opcode) > 0) {
+            write.SetSQL("UPDATE SYSREG SET STEXT=:STEXT WHERE OPCODE=:OPCODE AND SCODE=:SCODE ");
+        } else {
+            write.SetSQL(
+                "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) "
+                "VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )");
+            write.SetString("STYPE", type);
+        }
+        write.SetInt64("OPCODE", opcode);
+        write.SetString("SCODE", key);
+        std::string text;
+        if (SettingToText(value, type, text)) {
+            write.SetString("STEXT", text);
+        } else {
+            write.SetNull("STEXT");
+        }
+        write.ExecSQL();
+        own.Commit();
+    } catch (const DbError& e) {
+        own.Rollback();
+        ReportDbError(e, "TDM.funcPutSysReg", kSysRegPutFailed, true);
+    } catch (const std::exception& e) {
+        own.Rollback();
+        ShowUnlessFatal(kSysRegPutFailed, e.what());
+    }
+}
+
+}  // namespace kerna::db
