@@ -250,11 +250,13 @@ sum_cols() {
     printf '%s' "$out"
 }
 
-# Signed sum, under each account's side, of an amount column over all rows of the trial
-# balance; 0 when the column balances.
-signed_sum() {
-    local db=$1 col=$2 tax=${3:-0}
-    q "$db" "SELECT CAST(SUM(IIF(TAISHAKU IN (1, 4), 1, -1) * ($col)) AS BIGINT) FROM SP_SISANHYO_KESSAN($tax, -1);"
+# Signed sums, under each account's side, of amount columns over all rows of the trial
+# balance, blank separated; 0 for each column that balances.
+signed_sums() {
+    local db=$1 cols="" col
+    shift
+    for col in "$@"; do cols+="${cols:+, }CAST(SUM(IIF(TAISHAKU IN (1, 4), 1, -1) * $col) AS BIGINT)"; done
+    q "$db" "SELECT $cols FROM SP_SISANHYO_KESSAN(0, -1);"
 }
 
 # Debit minus credit of each of the 16 periods, blank separated.
@@ -344,15 +346,17 @@ demo_data_common() {
     else
         roles="現金 仮払消費税 仮受消費税 繰越利益剰余金 諸口 受取手形 割引手形 裏書手形"
         mapped="現金 仮払消費税 仮受消費税 繰越利益剰余金 諸口 受取手形"
+        # Only REC 2 keeps notes by the memorandum method.
+        [[ $rec == 2 ]] && mapped+=" 割引手形 裏書手形"
     fi
-    local role
+    local found role want="" got=""
+    found=$(q "$db" "SELECT D.KNAME, IIF(K.REC IS NULL, 'no-account', 'account') FROM ACCDEF2 D
+                     LEFT JOIN KAMOKUMST K ON K.KCODE = D.KCODE AND K.USE > 0;")
     for role in $roles; do
-        expect_eq "area $rec: ACCDEF2 row $role" 1 "$(q "$db" "SELECT COUNT(*) FROM ACCDEF2 WHERE KNAME = '$role';")"
+        want+="${want:+|}$role $([[ " $mapped " == *" $role "* ]] && echo account || echo no-account)"
+        got+="${got:+|}$(grep -m1 "^$role " <<<"$found" || echo "$role missing")"
     done
-    for role in $mapped; do
-        expect_eq "area $rec: $role is an account in use" 1 \
-            "$(q "$db" "SELECT COUNT(*) FROM ACCDEF2 D JOIN KAMOKUMST K ON K.KCODE = D.KCODE WHERE D.KNAME = '$role' AND K.USE > 0;")"
-    done
+    expect_eq "area $rec: fixed accounts in ACCDEF2" "$want" "$got"
     expect_eq "area $rec: every statement group falls into a statement line" "" \
         "$(q "$db" "SELECT KCODE FROM KAMOKUMST WHERE NOT (GROUPM2 = '3340' OR GROUPM2 = '9900'
             OR (GROUPM2 > '1000' AND GROUPM2 < '1380') OR (GROUPM2 > '1390' AND GROUPM2 < '1780')
@@ -366,12 +370,12 @@ demo_data_common() {
 
     # The books balance: the opening balances, the fiscal-year opening and every slot before
     # a mid-year start, and each of the 16 periods of the journal in both tax modes.
-    local col
-    for col in KAISIZAN KISHU0 $(sum_cols ZANP 1 14 | tr + ' '); do
-        expect_eq "area $rec: $col balances" 0 "$(signed_sum "$db" "$col")"
-    done
     local zeros
     zeros=$(printf '0 %.0s' $(seq 16))
+    local opening_cols
+    read -r -a opening_cols <<<"KAISIZAN KISHU0 $(sum_cols ZANP 1 14 | tr + ' ')"
+    expect_eq "area $rec: KAISIZAN KISHU0 ZANP01..ZANP14 balance" "${zeros% }" \
+        "$(signed_sums "$db" "${opening_cols[@]}")"
     expect_eq "area $rec: every period balances tax-inclusive" "${zeros% }" "$(period_differences "$db" 0)"
     expect_eq "area $rec: every period balances tax-exclusive" "${zeros% }" "$(period_differences "$db" 1)"
     expect_eq "area $rec: the journal is not empty" 1 "$(q "$db" "SELECT IIF(COUNT(*) >= 20, 1, 0) FROM SIWAKE;")"

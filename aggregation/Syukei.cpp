@@ -1,0 +1,176 @@
+#include "aggregation/Syukei.h"
+
+#include <string>
+
+#include "aggregation/SyukeiKisyu.h"
+#include "aggregation/SyukeiKouseihi.h"
+#include "aggregation/SyukeiLines.h"
+#include "aggregation/SyukeiNames.h"
+#include "db/DataSettings.h"
+#include "db/OperatorSettings.h"
+
+namespace kerna {
+namespace {
+
+void ClearResults(std::vector<TBALANCE>& balance) {
+    for (TBALANCE& r : balance) {
+        SetAmounts(r, {});
+        r.KOUSEIHI = Currency();
+    }
+}
+
+// Brought forward, range totals, balance and previous-year comparative of one account.
+void SumAccount(TBALANCE& r, const SyukeiConditions& c) {
+    const int s = c.FirstPeriod;
+    const int e = c.LastPeriod;
+    r.ZENZAN = r.KAISIZAN;
+    for (int p = 1; p < s; ++p) r.ZENZAN += SignedMovement(r.TAISHAKU, r.KARI[p], r.KASI[p]);
+    for (int p = s; p <= e; ++p) {
+        r.KARIKEI += r.KARI[p];
+        r.KASIKEI += r.KASI[p];
+    }
+    if (r.BSPL == "P") {
+        for (int p = s; p <= e; ++p) r.ZENKI += r.HASSEI[p - 16];
+        // Profit and loss start from nothing once the range begins after the books' start.
+        const bool laterStart = c.KaisiNo == 1 ? s > 1 : c.KaisiNo < s;
+        if (laterStart) r.ZENZAN = Currency();
+    } else {
+        r.ZENKI = r.RUIKEI[e - 16];
+    }
+    r.ZANDAKA = r.ZENZAN + SignedMovement(r.TAISHAKU, r.KARIKEI, r.KASIKEI);
+    // Retained earnings are worked out from the balance sheet afterwards.
+    if (r.GROUPM2 == "3340") r.ZENZAN = r.ZANDAKA = r.ZENKI = Currency();
+}
+
+void AddIntoLine(TBALANCE& line, const TBALANCE& account) {
+    line.KODOMO += 1;
+    line.KARIKEI += account.KARIKEI;
+    line.KASIKEI += account.KASIKEI;
+    line.ZENZAN += TotalContribution(account.TAISHAKU, account.ZENZAN);
+    line.ZANDAKA += TotalContribution(account.TAISHAKU, account.ZANDAKA);
+    line.ZENKI += TotalContribution(account.TAISHAKU, account.ZENKI);
+    line.TAISHAKU = account.TAISHAKU;
+}
+
+void SumAccounts(std::vector<TBALANCE>& balance, const SyukeiConditions& c) {
+    for (size_t p = static_cast<size_t>(c.FirstKamokuNo); p < balance.size(); ++p) {
+        TBALANCE& account = balance[p];
+        SumAccount(account, c);
+        const int line = LineForGroup(account.GROUPM2);
+        if (line >= 0) AddIntoLine(balance[static_cast<size_t>(line)], account);
+    }
+}
+
+// Reads and writes the five amounts of the record at a position.
+class Lines {
+  public:
+    explicit Lines(std::vector<TBALANCE>& balance) : balance_(balance) {}
+    LineAmounts operator()(int n) const { return AmountsOf(At(n)); }
+    void Set(int n, const LineAmounts& a) { SetAmounts(At(n), a); }
+    TBALANCE& At(int n) const { return balance_[static_cast<size_t>(n)]; }
+
+  private:
+    std::vector<TBALANCE>& balance_;
+};
+
+void BalanceSheetTotals(Lines& P) {
+    P.Set(2, P(2) + P(1));
+    P.Set(5, P(2) + P(3) + P(4));
+    P.Set(9, P(6) + P(7) + P(8));
+    P.Set(11, P(5) + P(9) + P(10));
+    P.Set(15, P(12) + P(13) + P(14));
+    P.Set(19, P(17) + P(18));
+}
+
+// Retained earnings close the balance sheet: whatever of total assets the liabilities and the
+// other net-assets lines do not account for.
+void CorporationNetAssets(Lines& P, int r) {
+    const LineAmounts others = P(15) + P(16) + P(19) + P(20) + P(21) + P(23) + P(24) + P(25);
+    const LineAmounts rest = P(11) - others;
+    TBALANCE& R = P.At(r);
+    R.ZENZAN = rest.ZENZAN;
+    R.ZANDAKA = rest.ZANDAKA;
+    R.KASIKEI = R.ZANDAKA - R.ZENZAN + R.KARIKEI;
+    R.ZENKI = rest.ZENKI;
+    P.Set(21, P(21) + P(r));
+    P.Set(22, P(20) + P(21));
+    P.Set(23, P(23) + P(16) + P(19) + P(22));
+    P.Set(26, P(23) + P(24) + P(25));
+}
+
+void OtherNetAssets(Lines& P) {
+    P.Set(22, P(20) + P(21));
+    const LineAmounts rest = P(11) - (P(15) + P(16) + P(19) + P(22));
+    TBALANCE& line = P.At(23);
+    line.ZENZAN = rest.ZENZAN;
+    line.ZANDAKA = rest.ZANDAKA;
+    line.ZENKI = rest.ZENKI;
+    line.KARIKEI = Currency();
+    line.KASIKEI = line.ZANDAKA - line.ZENZAN;
+    P.Set(26, P(16) + P(19) + P(22) + P(23));
+}
+
+// A result line carries only balances; its movement is shown as a credit.
+void SetResult(Lines& P, int n, const LineAmounts& a) {
+    TBALANCE& line = P.At(n);
+    line.ZENZAN = a.ZENZAN;
+    line.ZANDAKA = a.ZANDAKA;
+    line.ZENKI = a.ZENKI;
+    line.KARIKEI = Currency();
+    line.KASIKEI = line.ZANDAKA - line.ZENZAN;
+}
+
+void ProfitAndLoss(Lines& P) {
+    P.Set(47, P(31) + P(32) + P(46) + P(33));
+    P.Set(35, P(31) + P(32) + P(46) + P(33) + P(34));
+    P.Set(30, P(29) + P(35) + P(30));
+    P.Set(29, P(35));
+    SetResult(P, 36, P(28) - P(30));
+    SetResult(P, 38, P(36) - P(37));
+    SetResult(P, 41, P(38) + P(39) - P(40));
+    SetResult(P, 44, P(41) + P(42) - P(43));
+    SetResult(P, 45, P(44) - P(45));
+}
+
+}  // namespace
+
+SyukeiConditions SyukeiConditionsFor(int firstPeriod, int lastPeriod) {
+    const db::DataSettings& data = db::AccInfo();
+    const db::OperatorSettings& ope = db::OpeInfo();
+    SyukeiConditions c;
+    c.FirstPeriod = firstPeriod;
+    c.LastPeriod = lastPeriod;
+    c.DataType = data.DATATYPE;
+    c.KaisiNo = data.KAISINO;
+    c.TegataSousai = data.DATATYPE == 1 && ope.TegataSousai == 1;
+    c.KingakuPlus = ope.KingakuPlus;
+    c.FirstKamokuNo = FirstKamokuNo(false);
+    return c;
+}
+
+void SumStatementLines(std::vector<TBALANCE>& balance, const SyukeiConditions& c) {
+    ClearResults(balance);
+    SumAccounts(balance, c);
+    Lines P(balance);
+    if (c.TegataSousai) {
+        P.At(48).ZANDAKA = P.At(48).RUIKEI[c.LastPeriod];
+        P.At(49).ZANDAKA = P.At(49).RUIKEI[c.LastPeriod];
+    }
+    BalanceSheetTotals(P);
+    if (c.DataType == 1) {
+        CorporationNetAssets(P, RetainedEarningsPos(balance, c.FirstKamokuNo));
+    } else {
+        OtherNetAssets(P);
+    }
+    P.Set(27, P(15) + P(26));
+    ProfitAndLoss(P);
+}
+
+void BalanceSheetCalcu(std::vector<TBALANCE>& balance, const SyukeiConditions& c) {
+    SumStatementLines(balance, c);
+    NameResultLinesBySign(balance, c.KingakuPlus);
+    SetKouseihi(balance);
+    if (c.KaisiNo > 1) RebaseMidYear(balance, c);
+}
+
+}  // namespace kerna

@@ -1,0 +1,35 @@
+#pragma once
+// The statement-line table of the financial-statement summing: which total line an account is
+// added into by its total group code, and the five result amounts of a record as one value so
+// that line formulas read as they are written (P5 := P2 + P3 + P4).
+
+#include <string>
+#include <vector>
+
+#include "aggregation/Balance.h"
+#include "common/Currency.h"
+
+namespace kerna {
+
+// ZENZAN, KARIKEI, KASIKEI, ZANDAKA and ZENKI of one record.
+struct LineAmounts {
+    Currency ZENZAN, KARIKEI, KASIKEI, ZANDAKA, ZENKI;
+
+    LineAmounts operator+(const LineAmounts& other) const;
+    LineAmounts operator-(const LineAmounts& other) const;
+};
+
+LineAmounts AmountsOf(const TBALANCE& record);
+void SetAmounts(TBALANCE& record, const LineAmounts& amounts);
+
+// True when lower < code < upper in byte order.
+bool StrictlyBetween(const std::string& code, const char* lower, const char* upper);
+
+// Position of the total line an account with this GROUPM2 is added into; -1 when its code
+// lies in no range (between the ranges or equal to a bound).
+int LineForGroup(const std::string& groupm2);
+
+// The retained-earnings account: the last account whose GROUPM2 is "3340", else position 0.
+int RetainedEarningsPos(const std::vector<TBALANCE>& balance, int firstKamokuNo);
+
+}  // namespace kerna
