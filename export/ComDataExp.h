@@ -6,9 +6,12 @@
 
 #include <string>
 
+#include "common/Date.h"
 #include "shell/AppInfo.h"
 
 namespace kerna {
+
+class TXmlSaveDoc;
 
 class TComDataExport {
   public:
@@ -25,6 +28,11 @@ class TComDataExport {
     void WriteLinkageIni();
     std::string LinkageIniPath() const;
 
+    // The head of the intermediate file: the document element "REPORT" with "SYSTEM", then
+    // "BASIC". SetBasicNode raises EDataExportError code 256 for an unknown GyoumuPrefix.
+    void SetSystemNode(TXmlSaveDoc& doc) const;
+    void SetBasicNode(TXmlSaveDoc& doc) const;
+
     std::string ExeName, ExeDir, ExeDrive;
     std::string CommonDir, IniDir;
     std::string Caption, TargetName, TargetKind;
@@ -36,9 +44,8 @@ class TComDataExport {
     std::string ProgramName, ProgramVer, RequiredVersion;
     std::string KomonsakiName;
     int FiscalTerm = 0;
-    // Fiscal year bounds as days since 1899-12-30 (the platform's date-time), 0 = unset.
-    double FiscalYearFrom = 0;
-    double FiscalYearTo = 0;
+    Date FiscalYearFrom = kZeroDate;
+    Date FiscalYearTo = kZeroDate;
     int ClosingDay = 99;
     std::string DataCode;
     std::string IniData;

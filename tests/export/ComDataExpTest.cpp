@@ -38,6 +38,8 @@ TEST_F(ComDataExpTest, ConstructionFillsTheFrame) {
     EXPECT_EQ(e->FunctionId, 3);
     EXPECT_EQ(e->ClosingDay, 99);
     EXPECT_EQ(e->DataKindFilter, 1);
+    EXPECT_TRUE(IsZeroDate(e->FiscalYearFrom));
+    EXPECT_TRUE(IsZeroDate(e->FiscalYearTo));
     EXPECT_EQ(e->IniDir, install.DataRoot() + "/ini");
     EXPECT_TRUE(std::filesystem::is_directory(e->IniDir));
 }
