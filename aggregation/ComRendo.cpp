@@ -1,5 +1,9 @@
 #include "aggregation/ComRendo.h"
 
+#include "aggregation/MedicalLoad.h"
+#include "aggregation/MedicalSyukei.h"
+#include "aggregation/SisanhyoLoad.h"
+#include "aggregation/Syukei.h"
 #include "db/DataSettings.h"
 
 namespace kerna {
@@ -31,6 +35,15 @@ SyukeiRange SettleSyukeiRange(SyukeiRange chosen, int lastNo, int kaisiNo) {
 void TZaimuDataLoad::KessansyoSyukei() {
     const db::DataSettings& data = db::AccInfo();
     PrepareSyukei(data.MedicalMode, data.KAISINO);
+    const int firstPeriod = StartNo + 1;
+    const int lastPeriod = EndNo + 1;
+    if (data.MedicalMode) {
+        MedicalSisanhyoLoad(Balance, QSort, TaxKubun);
+        MedicalBalanceSheetCalcu(Balance, MedicalConditionsFor(firstPeriod, lastPeriod, JigyouBit));
+    } else {
+        SisanhyoLoad(Balance, QSort, TaxKubun);
+        BalanceSheetCalcu(Balance, SyukeiConditionsFor(firstPeriod, lastPeriod));
+    }
 }
 
 void TZaimuDataLoad::PrepareSyukei(bool medicalMode, int kaisiNo) {

@@ -1,0 +1,62 @@
+#pragma once
+// The tax data builder: walks the aggregated balance array in print order, collects the items of
+// the balance sheet, the income statement and the statement of cost of goods manufactured, sorts
+// them by code and writes them as the "DATA" part of the intermediate file.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "aggregation/ComRendo.h"
+#include "taxdata/HojinZeiItem.h"
+#include "taxdata/StatementTables.h"
+
+namespace kerna {
+
+class TXmlNode;
+class TXmlSaveDoc;
+
+class THojinZeiDataMake : public TZaimuDataLoad {
+  public:
+    // Collects and writes the statements under the document element of doc; returns
+    // ResultCode. Raises EDataExportError code 2 for a walked element without print name but
+    // with a balance.
+    int BuildData(TXmlSaveDoc& doc);
+
+    void MakeBalanceSheet();
+    void MakeIncomeStatement();
+    void MakeCostReport();
+
+    // Collect one item into WorkItems; an "Item" with a zero amount is not collected.
+    void AddTotalItem(const std::string& code, int level, bool isItem, Currency amount,
+                      const std::string& label, const std::string& elementName);
+    void AddAccountItem(const std::string& code, int level, bool isItem, bool negate,
+                        const TBALANCE& element, const std::string& label,
+                        const std::string& elementName);
+
+    int ResultCode = 3;  // 1 done, 9 equity-change statement inconsistent
+    int CorporationKind = 0;
+    int EquityFlag = 0;  // 1: write the equity-change statement
+    std::vector<THojinZeiItemValue> WorkItems;
+    std::vector<THojinZeiItemValue> BSItems, PLItems, CostItems;
+
+  private:
+    // The writer's element slots: 0 "DATA", 1 the statement, n + 2 the last group of depth n.
+    using Slots = std::array<TXmlNode*, 10>;
+
+    std::vector<THojinZeiItemValue> Collect(TaxStatement statement);
+    void ApplyBalanceSheetLabels();
+    void CollectElement(const StatementRow& row, const TBALANCE& element);
+    void AddIncomeTax(const StatementRow& row, const TBALANCE& element);
+    Currency PrintedBalance(bool negate, const TBALANCE& element) const;
+    std::string AccountCode(const TBALANCE& element) const;
+    std::vector<THojinZeiItemValue> SortedWorkItems() const;
+    void WriteStatement(TXmlSaveDoc& doc, Slots& slots, const std::string& name,
+                        const std::vector<THojinZeiItemValue>& items) const;
+
+    TaxStatement statement_ = TaxStatement::BalanceSheet;
+    int incomeTaxesIndex_ = -1;  // the income-taxes section in WorkItems, once collected
+    Currency incomeTaxesSum_;
+};
+
+}  // namespace kerna

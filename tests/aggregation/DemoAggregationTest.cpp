@@ -1,0 +1,140 @@
+// The whole aggregation on every demo data, both tax modes: the statements must hold together
+// whatever the journal, so these identities catch a line added twice, a sign turned or an
+// account that falls into no line.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "aggregation/ComRendo.h"
+#include "common/AppEnvironment.h"
+#include "db/DataSettings.h"
+#include "db/TDM.h"
+#include "tests/support/FbDatabase.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TempDir.h"
+
+namespace kerna {
+namespace {
+
+constexpr int kTotalAssets = 11;              // P11
+constexpr int kLiabilitiesAndNetAssets = 27;  // P27
+constexpr int kNetResult = 45;                // P45
+constexpr int64_t kDemoOperator = 100000010;  // operator 10 of group 10000
+
+class DemoAggregationTest : public ::testing::TestWithParam<int> {
+  protected:
+    static void SetUpTestSuite() {
+        demo_ = new test::TempDir;
+        const std::string command =
+            std::string(KERNA_SOURCE_DIR) + "/dbschema/make-demo " + demo_->Path() + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void TearDownTestSuite() {
+        delete demo_;
+        demo_ = nullptr;
+    }
+
+    void SetUp() override {
+        AppEnvironment& env = Env();
+        env = AppEnvironment{};
+        env.ComputerName = "PC-DEMO";
+        env.GroupId = 10000;
+        env.OperatorKey = kDemoOperator;
+        env.JobLevel = 9;
+        env.DbUser = test::kDbUser;
+        env.DbPassword = test::kDbPassword;
+        env.SystemDbDir = demo_->File("common/Belda/Zaimu/data");
+        env.DataDefFile = "bdaccdef.fdb";
+        env.DataFile = "bdacc.fdb";
+        env.LogDir = log_.Path();
+        env.SuiteDir = log_.Path();
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "/%04d", GetParam());
+        env.CurrentDataDir = env.SystemDbDir + folder;
+        db::CreateDM();
+        ASSERT_TRUE(db::DM().fnAccDefConnected());
+        ASSERT_TRUE(db::DM().fnGetSysDef());
+        ASSERT_TRUE(db::DM().fnAccDatConnected({}, env.CurrentDataDir, false));
+        ASSERT_TRUE(db::DM().fnGetAccInfo());
+    }
+    void TearDown() override { db::DestroyDM(); }
+
+    // The aggregation as the exporter runs it, for the wizard's range: from the first slot of
+    // the books to the closing cell (full year) or slot 7 (first half).
+    TZaimuDataLoad Aggregate(int tax, bool firstHalf) {
+        const db::DataSettings& data = db::AccInfo();
+        TZaimuDataLoad load;
+        load.StartNo = data.DataStartSlot;
+        load.EndNo = firstHalf ? 7 : data.DataLastSlot;
+        load.LastNo = data.DataLastSlot;
+        load.TaxKubun = tax;
+        load.JigyouBit = data.MedicalMode ? 16 : 0;
+        load.KessansyoSyukei();
+        EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown().front().text;
+        return load;
+    }
+
+    static test::TempDir* demo_;
+    test::TempDir log_;
+    test::ScriptedMessages messages_;
+};
+
+test::TempDir* DemoAggregationTest::demo_ = nullptr;
+
+// The retained-earnings account R: the last account of group 3340, else position 0.
+const TBALANCE& RetainedEarnings(const std::vector<TBALANCE>& balance) {
+    const TBALANCE* r = &balance[0];
+    for (size_t p = kFirstKamokuNo; p < balance.size(); ++p) {
+        if (!balance[p].KCODE.empty() && balance[p].GROUPM2 == "3340") r = &balance[p];
+    }
+    return *r;
+}
+
+// Credit minus debit booked on the retained-earnings accounts themselves in periods s..e
+// (dividends, transfers to the legal reserve): the part of R's change that is not the year's
+// result. Read from the period amounts, since the summing rewrites R's range totals.
+Currency OtherRetainedEarningsMovement(const TZaimuDataLoad& load) {
+    Currency movement;
+    for (size_t p = kFirstKamokuNo; p < load.Balance.size(); ++p) {
+        const TBALANCE& b = load.Balance[p];
+        if (b.KCODE.empty() || b.GROUPM2 != "3340") continue;
+        for (int period = load.StartNo + 1; period <= load.EndNo + 1; ++period) {
+            movement += b.KASI[period] - b.KARI[period];
+        }
+    }
+    return movement;
+}
+
+TEST_P(DemoAggregationTest, AssetsEqualLiabilitiesAndNetAssetsInBothTaxModesAndRanges) {
+    for (int tax : {0, 1}) {
+        for (bool firstHalf : {false, true}) {
+            TZaimuDataLoad load = Aggregate(tax, firstHalf);
+            const std::vector<TBALANCE>& b = load.Balance;
+            EXPECT_NE(b[kTotalAssets].ZANDAKA, Currency()) << "tax " << tax;
+            EXPECT_EQ(b[kTotalAssets].ZANDAKA.ToString(),
+                      b[kLiabilitiesAndNetAssets].ZANDAKA.ToString())
+                << "REC " << GetParam() << " tax " << tax << " first half " << firstHalf;
+        }
+    }
+}
+
+TEST_P(DemoAggregationTest, NetResultIsTheChangeOfRetainedEarnings) {
+    if (db::AccInfo().DATATYPE != 1) GTEST_SKIP() << "only a corporation has the account R";
+    for (int tax : {0, 1}) {
+        TZaimuDataLoad load = Aggregate(tax, false);
+        const TBALANCE& r = RetainedEarnings(load.Balance);
+        const Currency change = r.ZANDAKA - r.ZENZAN;
+        const Currency other = OtherRetainedEarningsMovement(load);
+        EXPECT_EQ(change.ToString(), (load.Balance[kNetResult].ZANDAKA + other).ToString())
+            << "REC " << GetParam() << " tax " << tax;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoDatas, DemoAggregationTest, ::testing::Values(1, 2, 3, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "REC" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace kerna
