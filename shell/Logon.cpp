@@ -55,15 +55,15 @@ bool ParseOperatorCode(const std::string& text, int& code) {
 bool ServerSettingsComplete(const AppEnvironment& env) {
     if (env.ConnectionMode != 1) return true;
     if (env.ServerHost.empty()) {
-        ShowMessage(MsgKind::Error,
-                    std::string("データサーバーのコンピュータ名が設定されていません。\r") +
-                        kServerHint);
+        ShowMessage(
+            MsgKind::Error,
+            std::string("データサーバーのコンピュータ名が設定されていません。\r") + kServerHint);
         return false;
     }
     if (env.SystemDbDir.empty()) {
-        ShowMessage(MsgKind::Error,
-                    std::string("データサーバー上のデータパスが設定されていません。\r") +
-                        kServerHint);
+        ShowMessage(
+            MsgKind::Error,
+            std::string("データサーバー上のデータパスが設定されていません。\r") + kServerHint);
         return false;
     }
     return true;
@@ -73,7 +73,8 @@ std::vector<std::string> ConnectFailureLines(const DbError& e, int mode) {
     if (e.StatusCode() == db::kIscIoError || e.StatusCode() == db::kIscNetworkError) {
         if (mode == 0) {
             return {"ログイン処理に失敗しました。以下の理由が考えられます。",
-                    "１）データファイルが見つからない。", "２）別のプロセスがデータファイルを使用中。"};
+                    "１）データファイルが見つからない。",
+                    "２）別のプロセスがデータファイルを使用中。"};
         }
         return {"ログイン処理に失敗しました。以下の理由が考えられます。",
                 "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。",
@@ -188,12 +189,12 @@ LogonOutcome LogOn(AppEnvironment& env, int code, const std::string& password) {
     db::TDM& dm = DM();
     try {
         const LogonRow row = RunLogonProcedure(env, code, password);
-        if (row.Num == -1 || row.Num < -1) {
-            ShowMessage(MsgKind::Error, kWrongCode);
-            return LogonOutcome::Refused;
-        }
         if (row.Num == -3) {
             ShowMessage(MsgKind::Error, kAlreadyLoggedOn);
+            return LogonOutcome::Refused;
+        }
+        if (row.Num < 0) {
+            ShowMessage(MsgKind::Error, kWrongCode);
             return LogonOutcome::Refused;
         }
         RecordOperator(env, row);

@@ -20,9 +20,9 @@ struct SectionName {
     const char* Name;
 };
 constexpr SectionName kSectionNames[] = {
-    {5, "流動資産"},         {9, "固定資産"},   {6, "有形固定資産"},
-    {7, "無形固定資産"},     {8, "投資その他の資産"}, {10, "繰延資産"},
-    {12, "流動負債"},        {13, "固定負債"},  {14, "特別法上の引当金"},
+    {5, "流動資産"},     {9, "固定資産"},         {6, "有形固定資産"},
+    {7, "無形固定資産"}, {8, "投資その他の資産"}, {10, "繰延資産"},
+    {12, "流動負債"},    {13, "固定負債"},        {14, "特別法上の引当金"},
 };
 // The medical layout has no line for reserves under special laws.
 constexpr int kReservesPosition = 14;
@@ -54,7 +54,9 @@ void THojinZeiDataMake::MakeIncomeStatement() {
     ResultCode = 1;
 }
 
-void THojinZeiDataMake::MakeCostReport() { CostItems = Collect(TaxStatement::CostReport); }
+void THojinZeiDataMake::MakeCostReport() {
+    CostItems = Collect(TaxStatement::CostReport);
+}
 
 void THojinZeiDataMake::ApplyBalanceSheetLabels() {
     const auto line = [this](int position) -> TBALANCE* {
@@ -154,12 +156,13 @@ void THojinZeiDataMake::AddTotalItem(const std::string& code, int level, bool is
     if (elementName == "Item" && amount == Currency()) {
         return;
     }
-    WorkItems.push_back({code, level, isItem, elementName, RemoveBlanks(label), AmountText(amount)});
+    WorkItems.push_back(
+        {code, level, isItem, elementName, RemoveBlanks(label), AmountText(amount)});
 }
 
-void THojinZeiDataMake::AddAccountItem(const std::string& code, int level, bool isItem,
-                                       bool negate, const TBALANCE& element,
-                                       const std::string& label, const std::string& elementName) {
+void THojinZeiDataMake::AddAccountItem(const std::string& code, int level, bool isItem, bool negate,
+                                       const TBALANCE& element, const std::string& label,
+                                       const std::string& elementName) {
     if (elementName == "Item" && element.ZANDAKA == Currency()) {
         return;
     }
@@ -172,16 +175,14 @@ void THojinZeiDataMake::AddAccountItem(const std::string& code, int level, bool 
 // its section's natural sign.
 Currency THojinZeiDataMake::PrintedBalance(bool negate, const TBALANCE& element) const {
     const int t = element.TAISHAKU;
-    const bool contra = statement_ == TaxStatement::BalanceSheet
-                            ? (t == 2 || t == 4)
-                            : (negate && (t == 1 || t == 3));
+    const bool contra = statement_ == TaxStatement::BalanceSheet ? (t == 2 || t == 4)
+                                                                 : (negate && (t == 1 || t == 3));
     const bool account = !element.KCODE.empty();
     return account && contra ? -element.ZANDAKA : element.ZANDAKA;
 }
 
 std::string THojinZeiDataMake::AccountCode(const TBALANCE& element) const {
-    return AccountItemCode(element.GROUPM1, element.MSTREC,
-                           CorporationKind == kMedicalCorporation);
+    return AccountItemCode(element.GROUPM1, element.MSTREC, CorporationKind == kMedicalCorporation);
 }
 
 // Sorted by code as text; items with equal codes keep the order in which they were collected.

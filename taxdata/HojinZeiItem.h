@@ -10,7 +10,7 @@ namespace kerna {
 
 struct THojinZeiItemValue {
     std::string SortCode;
-    int Level = 0;  // depth below the statement element, 0 = its child
+    int Level = 0;        // depth below the statement element, 0 = its child
     bool IsItem = false;  // an "Item" text element, else a group element
     std::string ElementName;
     std::string LabelText;

@@ -60,8 +60,8 @@ std::vector<StatementRow> CorporationBalanceSheet() {
 
 std::vector<StatementRow> MedicalBalanceSheet() {
     std::vector<StatementRow> rows = BalanceSheetCommon();
-    for (auto [from, to] : {std::pair{3100, 3170}, {3200, 3270}, {3300, 3370}, {3400, 3460},
-                            {3500, 3570}}) {
+    for (auto [from, to] :
+         {std::pair{3100, 3170}, {3200, 3270}, {3300, 3370}, {3400, 3460}, {3500, 3570}}) {
         rows.push_back(Account(from, to, 1));
     }
     return rows;
@@ -100,12 +100,10 @@ std::vector<StatementRow> IncomeStatement(bool medical) {
     rows.push_back(Account(8200, 8200, 1));
     rows.push_back(Group(8280, 0, "8200000", "ExtraordinaryLoss", "特別損失"));
     if (medical) {
-        rows.push_back(
-            Group(8300, 0, "8290000", "IncomeBeforeIncomeTaxes", "税引前当期利益"));
+        rows.push_back(Group(8300, 0, "8290000", "IncomeBeforeIncomeTaxes", "税引前当期利益"));
         rows.push_back(Group(9280, 0, "8400000", "NetIncome", "当期純利益"));
     } else {
-        rows.push_back(
-            Group(8290, 0, "8290000", "IncomeBeforeIncomeTaxes", "税引前当期利益"));
+        rows.push_back(Group(8290, 0, "8290000", "IncomeBeforeIncomeTaxes", "税引前当期利益"));
         rows.push_back({8300, 8300, K::IncomeTaxes, 0, "8300000", "IncomeTaxes", "法人税等"});
         rows.push_back(Group(8400, 0, "8400000", "NetIncome", "当期純利益"));
     }

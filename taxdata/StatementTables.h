@@ -14,15 +14,15 @@ inline constexpr int kMedicalCorporation = 3;
 enum class TaxStatement { BalanceSheet, IncomeStatement, CostReport };
 
 enum class RowKind {
-    Account,              // the account as an "Item"
-    AccountNegate,        // as Account, with the negate flag of the profit-and-loss sign rule
-    AccountNoBrackets,    // as Account, the label without "【" and "】"
-    Group,                // a group element carrying the element's balance
-    Section,              // a group element without amount
-    IncomeTaxes,          // the income-taxes section with its running sum, and the account
-    BeginningInventory,   // a group with the balance, then the account
-    ClosingInventory,     // a group with the negated balance, then the account with negate
-    CostTotal,            // an "Item" at level 0 with the element's own code
+    Account,             // the account as an "Item"
+    AccountNegate,       // as Account, with the negate flag of the profit-and-loss sign rule
+    AccountNoBrackets,   // as Account, the label without "【" and "】"
+    Group,               // a group element carrying the element's balance
+    Section,             // a group element without amount
+    IncomeTaxes,         // the income-taxes section with its running sum, and the account
+    BeginningInventory,  // a group with the balance, then the account
+    ClosingInventory,    // a group with the negated balance, then the account with negate
+    CostTotal,           // an "Item" at level 0 with the element's own code
 };
 
 struct StatementRow {

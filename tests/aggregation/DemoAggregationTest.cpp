@@ -17,10 +17,11 @@
 namespace kerna {
 namespace {
 
-constexpr int kTotalAssets = 11;              // P11
-constexpr int kLiabilitiesAndNetAssets = 27;  // P27
-constexpr int kNetResult = 45;                // P45
-constexpr int64_t kDemoOperator = 100000010;  // operator 10 of group 10000
+constexpr int kTotalAssets = 11;                     // P11, in both layouts
+constexpr int kLiabilitiesAndNetAssets = 27;         // P27
+constexpr int kMedicalLiabilitiesAndNetAssets = 24;  // P24 of a medical corporation
+constexpr int kNetResult = 45;                       // P45
+constexpr int64_t kDemoOperator = 100000010;         // operator 10 of group 10000
 
 class DemoAggregationTest : public ::testing::TestWithParam<int> {
   protected:
@@ -111,9 +112,10 @@ TEST_P(DemoAggregationTest, AssetsEqualLiabilitiesAndNetAssetsInBothTaxModesAndR
         for (bool firstHalf : {false, true}) {
             TZaimuDataLoad load = Aggregate(tax, firstHalf);
             const std::vector<TBALANCE>& b = load.Balance;
+            const int total = db::AccInfo().MedicalMode ? kMedicalLiabilitiesAndNetAssets
+                                                        : kLiabilitiesAndNetAssets;
             EXPECT_NE(b[kTotalAssets].ZANDAKA, Currency()) << "tax " << tax;
-            EXPECT_EQ(b[kTotalAssets].ZANDAKA.ToString(),
-                      b[kLiabilitiesAndNetAssets].ZANDAKA.ToString())
+            EXPECT_EQ(b[kTotalAssets].ZANDAKA.ToString(), b[total].ZANDAKA.ToString())
                 << "REC " << GetParam() << " tax " << tax << " first half " << firstHalf;
         }
     }
@@ -131,7 +133,7 @@ TEST_P(DemoAggregationTest, NetResultIsTheChangeOfRetainedEarnings) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoDatas, DemoAggregationTest, ::testing::Values(1, 2, 3, 5),
+INSTANTIATE_TEST_SUITE_P(DemoDatas, DemoAggregationTest, ::testing::Values(1, 2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "REC" + std::to_string(info.param);
                          });

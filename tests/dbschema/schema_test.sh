@@ -291,23 +291,23 @@ test_demo() {
         "$(q "$sys" "SELECT GNAME, GSIGN, STARTDATE, YEAROFFSET FROM GENGO ORDER BY YEAROFFSET DESC;" | paste -sd'|')"
     expect_eq "standard areas" 120 "$(q "$sys" "SELECT COUNT(*) FROM DATALIST WHERE GROUPID = 10000;")"
 
-    # The catalogue: four datas, area 4 left free for a later one.
+    # The catalogue: five datas.
     expect_eq "catalogue" "1 $data/0001 株式会社ベルダ商事 1 1 12 2025-04-01 2026-03-31 10 2 0 10版 00000001
 2 $data/0002 株式会社ミドリ工房 1 1 6 2025-04-01 2026-03-31 10 2 0 10版 00000002
 3 $data/0003 合同会社ソラネット 1 1 1 2025-10-01 2026-03-31 10 1 5 10版 00000003
+4 $data/0004 医療法人社団あおば会 3 1 8 2025-04-01 2026-03-31 10 2 0 10版 00000004
 5 $data/0005 こむぎ屋ベーカリー 2 1 8 2025-01-01 2025-12-31 10 2 0 10版 00000005" \
         "$(q "$sys" "SELECT REC, PASNAME, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT, DATACODE
                      FROM DATALIST WHERE GROUPID = 10000 AND ENTTEXT <> '' ORDER BY REC;")"
-    expect_eq "area 4 is free" "|" "$(q "$sys" "SELECT '|' || SHOUGOU || PASNAME FROM DATALIST WHERE GROUPID = 10000 AND REC = 4;" | sed "s#$data/0004##")"
-    [[ -e $data/0004/bdacc.fdb ]] && fail "area 4 has a user database"
 
     local rec
-    for rec in 0001 0002 0003 0005; do
+    for rec in 0001 0002 0003 0004 0005; do
         demo_data_common "$sys" "$data/$rec" "$((10#$rec))"
     done
     demo_data_0001 "$user"
     demo_data_0002 "$data/0002/bdacc.fdb"
     demo_data_0003 "$data/0003/bdacc.fdb"
+    demo_data_0004 "$data/0004/bdacc.fdb"
     demo_data_0005 "$data/0005/bdacc.fdb"
 }
 
@@ -357,16 +357,19 @@ demo_data_common() {
         got+="${got:+|}$(grep -m1 "^$role " <<<"$found" || echo "$role missing")"
     done
     expect_eq "area $rec: fixed accounts in ACCDEF2" "$want" "$got"
-    expect_eq "area $rec: every statement group falls into a statement line" "" \
-        "$(q "$db" "SELECT KCODE FROM KAMOKUMST WHERE NOT (GROUPM2 = '3340' OR GROUPM2 = '9900'
-            OR (GROUPM2 > '1000' AND GROUPM2 < '1380') OR (GROUPM2 > '1390' AND GROUPM2 < '1780')
-            OR (GROUPM2 > '1790' AND GROUPM2 < '1880') OR (GROUPM2 > '1900' AND GROUPM2 < '2380')
-            OR (GROUPM2 > '2800' AND GROUPM2 < '3270') OR (GROUPM2 > '3280' AND GROUPM2 < '3330')
-            OR (GROUPM2 > '3380' AND GROUPM2 < '3800') OR (GROUPM2 > '3900' AND GROUPM2 < '5400')
-            OR (GROUPM2 > '5900' AND GROUPM2 < '6180') OR (GROUPM2 > '6200' AND GROUPM2 < '7280')
-            OR (GROUPM2 > '7300' AND GROUPM2 < '8280') OR (GROUPM2 > '8290' AND GROUPM2 < '8400'));")"
-    expect_eq "area $rec: total lines at their positions" "5 1390|11 1900|27 3900|36 5900|45 8400" \
-        "$(q "$db" "SELECT ARRAYNUM, KGROUP FROM ACCTOTALNAME WHERE ARRAYNUM IN (5, 11, 27, 36, 45) ORDER BY ARRAYNUM;" | paste -sd'|')"
+    # The statement lines of a medical corporation are checked with its data.
+    if [[ $kind != 3 ]]; then
+        expect_eq "area $rec: every statement group falls into a statement line" "" \
+            "$(q "$db" "SELECT KCODE FROM KAMOKUMST WHERE NOT (GROUPM2 = '3340' OR GROUPM2 = '9900'
+                OR (GROUPM2 > '1000' AND GROUPM2 < '1380') OR (GROUPM2 > '1390' AND GROUPM2 < '1780')
+                OR (GROUPM2 > '1790' AND GROUPM2 < '1880') OR (GROUPM2 > '1900' AND GROUPM2 < '2380')
+                OR (GROUPM2 > '2800' AND GROUPM2 < '3270') OR (GROUPM2 > '3280' AND GROUPM2 < '3330')
+                OR (GROUPM2 > '3380' AND GROUPM2 < '3800') OR (GROUPM2 > '3900' AND GROUPM2 < '5400')
+                OR (GROUPM2 > '5900' AND GROUPM2 < '6180') OR (GROUPM2 > '6200' AND GROUPM2 < '7280')
+                OR (GROUPM2 > '7300' AND GROUPM2 < '8280') OR (GROUPM2 > '8290' AND GROUPM2 < '8400'));")"
+        expect_eq "area $rec: total lines at their positions" "5 1390|11 1900|27 3900|36 5900|45 8400" \
+            "$(q "$db" "SELECT ARRAYNUM, KGROUP FROM ACCTOTALNAME WHERE ARRAYNUM IN (5, 11, 27, 36, 45) ORDER BY ARRAYNUM;" | paste -sd'|')"
+    fi
 
     # The books balance: the opening balances, the fiscal-year opening and every slot before
     # a mid-year start, and each of the 16 periods of the journal in both tax modes.
@@ -453,6 +456,39 @@ demo_data_0003() {
         "1 1 1 0 1 1 1 0 0 0 0 0 0 0 0 1" "$(q "$db" "SELECT $used FROM SP_SISANHYO_KESSAN(0, -1);")"
     expect_eq "REC 3: no opening balances" 0 \
         "$(q "$db" "SELECT COUNT(*) FROM SP_SISANHYO_KESSAN(0, -1) WHERE KAISIZAN <> 0 OR KISHU0 <> 0;")"
+}
+
+# A medical corporation: facilities of two business kinds, a fund, the corporation's total
+# lines at the medical positions, and books that balance per facility.
+demo_data_0004() {
+    local db=$1
+    expect_eq "REC 4: a medical corporation (DATATYPE 3, CODETYPE 1)" "3 1 2025-04-01 2026-03-31 1" \
+        "$(q "$db" "SELECT DATATYPE, CODETYPE, KISHU, KIMATU, KAISINO FROM ACCDEF1 WHERE REC = 1;")"
+    expect_eq "REC 4: facilities of the business kinds 1 and 4" "01 1|02 4" \
+        "$(q "$db" "SELECT SCODE, MB_JIGYOU FROM SISETUMST WHERE SCODE <> '' ORDER BY SCODE;" | paste -sd'|')"
+    expect_eq "REC 4: the fund setting" "有" \
+        "$(q "$db" "SELECT MDTEXT1 FROM MSD_HOUKOKU WHERE MDGROUP = '法人概要' AND MDCODE = '基金';")"
+    expect_eq "REC 4: total lines of the corporation at the medical positions" \
+        "11 1900|15 3180|19 3470|24 3900|32 4800|42 6950|49 9280|53 9600" \
+        "$(q "$db" "SELECT ARRAYNUM, KGROUP FROM ACCTOTALNAME WHERE 16 = BIN_AND(MB_JIGYOU, 16)
+                    AND ARRAYNUM IN (11, 15, 19, 24, 32, 42, 49, 53) ORDER BY ARRAYNUM;" | paste -sd'|')"
+    expect_eq "REC 4: the corporation's lines rise with their positions" 0 \
+        "$(q "$db" "SELECT COUNT(*) FROM ACCTOTALNAME A JOIN ACCTOTALNAME B ON B.ARRAYNUM = A.ARRAYNUM + 1
+                    WHERE 16 = BIN_AND(A.MB_JIGYOU, 16) AND 16 = BIN_AND(B.MB_JIGYOU, 16) AND B.KGROUP <= A.KGROUP;")"
+    expect_eq "REC 4: the capital account of the fund" "3110 1" \
+        "$(q "$db" "SELECT GROUPM3, SUBREC FROM SP_SISETUHIKAKU_SISANHYO('', '', 0, 0, 0) WHERE KNAME = '資本金';")"
+    expect_eq "REC 4: every journal line belongs to a facility" "01|02" \
+        "$(q "$db" "SELECT DISTINCT SCODE FROM SIWAKE ORDER BY 1;" | paste -sd'|')"
+    local zeros cols="" i f
+    zeros=$(printf '0 %.0s' $(seq 16))
+    for i in $(seq -w 1 16); do cols+="${cols:+, }CAST(SUM(KAR$i - KAS$i) AS BIGINT)"; done
+    for f in 01 02; do
+        expect_eq "REC 4: facility $f balances in every period" "${zeros% }" \
+            "$(q "$db" "SELECT $cols FROM SP_SISETUHIKAKU_SISANHYO('$f', '$f', 1, 0, 0);")"
+    done
+    expect_eq "REC 4: both facilities have revenue" "4410 4710" \
+        "$(q "$db" "SELECT DISTINCT GROUPM3 FROM SP_SISETUHIKAKU_SISANHYO('', '', 0, 0, 0)
+                    WHERE BSPL = 'P' AND TAISHAKU = 3 AND GROUPM3 < '5000' AND $(sum_cols KAS 1 16) > 0 ORDER BY 1;" | paste -sd' ')"
 }
 
 # An individual: the owner's accounts where the statements look for them, and consumption tax.

@@ -1,0 +1,54 @@
+// Headless export: writes the intermediate file of one data as the wizard's Finish does, for
+// scripts and for preparing many companies. Exit code: 0 written, 1 stopped with a notice,
+// 2 failed or bad options.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/Startup.h"
+#include "shell/TerminalMessages.h"
+#include "shell/TerminalPassword.h"
+#include "wizard/ExportOptions.h"
+#include "wizard/HeadlessExport.h"
+
+namespace {
+
+std::string FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+int Refuse(const std::string& reason) {
+    std::fprintf(stderr, "kerna-export: %s\n%s", reason.c_str(), kerna::ExportUsage().c_str());
+    return kerna::kResultFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const kerna::ExportOptionsResult parsed =
+        kerna::ParseExportOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.Ok) return Refuse(parsed.Error);
+    if (parsed.Options.Help) {
+        std::fputs(kerna::ExportUsage().c_str(), stdout);
+        return kerna::kResultWritten;
+    }
+    kerna::HeadlessCredentials credentials;
+    credentials.OperatorCode = parsed.Options.OperatorCode.empty()
+                                   ? FromEnvironment("KERNA_OPERATOR")
+                                   : parsed.Options.OperatorCode;
+    if (credentials.OperatorCode.empty())
+        return Refuse("no operator: give --operator or KERNA_OPERATOR");
+    if (const char* password = std::getenv("KERNA_PASSWORD")) {
+        credentials.Password = password;
+    } else if (auto typed = kerna::AskPasswordWithoutEcho("パスワード: ")) {
+        credentials.Password = *typed;
+    } else {
+        return Refuse("no password: set KERNA_PASSWORD or run on a terminal");
+    }
+    kerna::SetMessageService(std::make_unique<kerna::TerminalMessageService>());
+    return kerna::RunHeadlessExport(parsed.Options, credentials, kerna::ShowProgressLine);
+}

@@ -1,0 +1,42 @@
+#include "taxdata/hj21.h"
+
+#include <memory>
+
+#include "export/DataExportError.h"
+#include "taxdata/TaxDataErrors.h"
+
+namespace kerna {
+
+void THojinZeiDataExport::MakeData(TXmlSaveDoc& doc) {
+    auto maker = std::make_unique<THojinZeiDataMake>();
+    SetBuilderConditions(*this, *maker);
+    RunSyukei([&maker] { maker->KessansyoSyukei(); });
+    CheckBuildResult(maker->BuildData(doc));
+}
+
+// The equity-change statement's make flag becomes the builder's EquityFlag here once the
+// exporter owns that statement's builder.
+void SetBuilderConditions(const TComDataExport& exporter, THojinZeiDataMake& maker) {
+    maker.CorporationKind = exporter.CorporationKind;
+    maker.TaxKubun = exporter.TaxExclusive;
+    maker.JigyouBit = exporter.CorporationKind == kMedicalCorporation ? 16 : 0;
+    maker.StartNo = exporter.StartPeriod;
+    maker.EndNo = exporter.EndPeriod;
+    maker.LastNo = exporter.LastPeriod;
+}
+
+void RunSyukei(const std::function<void()>& syukei) {
+    try {
+        syukei();
+    } catch (...) {
+        throw EDataExportError(kSyukeiFailedMessage, "", kSyukeiFailedCode);
+    }
+}
+
+void CheckBuildResult(int resultCode) {
+    if (resultCode == kEquityInconsistentResult) {
+        throw EDataExportError(kEquityInconsistentMessage, "", kEquityInconsistentCode);
+    }
+}
+
+}  // namespace kerna

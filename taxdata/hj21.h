@@ -1,0 +1,32 @@
+#pragma once
+// The corporate-tax exporter (target kind "HJ"): on Finish it aggregates the balances of the
+// opened data for the wizard's range and tax mode and builds the "DATA" part of the
+// intermediate file.
+
+#include <functional>
+
+#include "export/ComDataExp.h"
+#include "taxdata/HojinZeiDataMake.h"
+
+namespace kerna {
+
+class THojinZeiDataExport : public TComDataExport {
+  public:
+    using TComDataExport::TComDataExport;
+
+    // Appends "DATA" under the document element. Raises EDataExportError code 1 when the
+    // aggregation fails, 2 for an element without print name, 6 for an inconsistent
+    // equity-change statement; nothing is written to disk here.
+    virtual void MakeData(TXmlSaveDoc& doc);
+};
+
+// The run's conditions as the builder takes them.
+void SetBuilderConditions(const TComDataExport& exporter, THojinZeiDataMake& maker);
+
+// Runs the aggregation; any failure becomes EDataExportError code 1.
+void RunSyukei(const std::function<void()>& syukei);
+
+// Turns BuildData's result into the export error the wizard shows, if any.
+void CheckBuildResult(int resultCode);
+
+}  // namespace kerna

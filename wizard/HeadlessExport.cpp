@@ -1,0 +1,113 @@
+#include "wizard/HeadlessExport.h"
+
+#include <filesystem>
+
+#include "common/AppEnvironment.h"
+#include "common/MessageService.h"
+#include "db/DataSettings.h"
+#include "db/TDM.h"
+#include "platform/KnownFolders.h"
+#include "shell/AppInfo.h"
+#include "shell/Logon.h"
+#include "shell/Startup.h"
+#include "taxdata/hj21.h"
+#include "wizard/DataOpen.h"
+#include "wizard/IntermediateFile.h"
+#include "wizard/PeriodRule.h"
+
+namespace kerna {
+namespace {
+
+constexpr const char* kAppDisplayName = "ケルナ連動コンポーネント";
+
+// The run starts like a caller's hand-off without a window: the function number is the
+// caller's parameter and no result message is posted.
+std::vector<std::string> HandOffArgs(const ExportOptions& options) {
+    return {"0,0," + std::to_string(options.FunctionId) + ","};
+}
+
+// The start-up makes the frame; this program needs the corporate-tax exporter itself.
+void UseCorporateTaxExporter(StartupState& state) {
+    if (dynamic_cast<THojinZeiDataExport*>(state.Exporter.get())) return;
+    const std::string exportFile = state.Exporter->ExportFileName;
+    state.Exporter.reset();
+    state.Exporter =
+        std::make_unique<THojinZeiDataExport>(static_cast<int>(state.HandOff.CallerParam),
+                                              exportFile, state.AppInfo, platform::RegistryPath());
+}
+
+std::string LocalPath(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+bool LogOn(const ExportOptions& options, const HeadlessCredentials& credentials) {
+    LogonInput input;
+    input.ConnectionMode = options.ServerHost.empty() ? 0 : 1;
+    input.HostOverride = options.ServerHost;
+    input.OperatorCode = credentials.OperatorCode;
+    input.Password = credentials.Password;
+    return CompleteLogonSequence(TryLogon(input) == LogonOutcome::LoggedOn);
+}
+
+// The conditions the wizard's pages would collect, from the command line.
+void SetConditions(const ExportOptions& options, TComDataExport& exporter) {
+    const db::DataSettings& data = db::AccInfo();
+    HandOverDataSettings(exporter);
+    PeriodRange range{data.DataStartSlot,
+                      options.FirstHalf ? kFirstHalfEndSlot : data.DataLastSlot};
+    range = ApplyHojinPeriodRule(range, data);
+    exporter.StartPeriod = range.StartSlot;
+    exporter.EndPeriod = range.EndSlot;
+    exporter.LastPeriod = data.DataLastSlot;
+    exporter.TaxExclusive = options.TaxExclusive.value_or(data.TAXDEFUH == 1 ? 1 : 0);
+    exporter.ExportFileName = LocalPath(options.OutputFile);
+}
+
+// Errors that are no export error reach the general error display; the run has then failed.
+int WriteFile(THojinZeiDataExport& exporter) {
+    try {
+        const int written = WriteIntermediateFile(
+            exporter, [&exporter](TXmlSaveDoc& doc) { exporter.MakeData(doc); });
+        return FinishResultCode(written, false);
+    } catch (const std::exception& e) {
+        ShowMessage(MsgKind::Error, e.what());
+        return kResultFailed;
+    }
+}
+
+// Logged on: open the data, then write.
+int ExportData(const ExportOptions& options, StartupState& state, const ProgressFn& progress,
+               bool& dataConnected) {
+    AppEnvironment& env = Env();
+    env.CurrentDataDir = options.ServerHost.empty() ? LocalPath(options.DataDir) : options.DataDir;
+    progress("会計データに接続中です…");
+    auto& exporter = static_cast<THojinZeiDataExport&>(*state.Exporter);
+    if (OpenSelectedData(exporter.RequiredVersion, dataConnected) != DataOpenResult::Opened) {
+        return kResultCancelled;
+    }
+    SetConditions(options, exporter);
+    progress("連動データの作成中です…");
+    return WriteFile(exporter);
+}
+
+}  // namespace
+
+int RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& credentials,
+                      const ProgressFn& progress) {
+    StartupState state;
+    if (!PrepareStartup(HandOffArgs(options), state)) return kResultFailed;
+    UseCorporateTaxExporter(state);
+    if (!InitApplication(state)) return kResultFailed;
+    Env().AppDisplayName = kAppDisplayName;
+    int result = kResultFailed;
+    if (LogOn(options, credentials)) {
+        bool dataConnected = false;
+        result = ExportData(options, state, progress, dataConnected);
+        CloseConnections(dataConnected, true);
+    }
+    state.Exporter.reset();
+    db::DestroyDM();
+    return result;
+}
+
+}  // namespace kerna

@@ -1,0 +1,23 @@
+#pragma once
+// The calculation period of a corporation's statements: it always starts where the books
+// start, and ends either after the sixth month (first half, 上期) or at the closing cell (full
+// year, 通期). A data started during the year can only be taken for the full year.
+
+namespace kerna {
+
+namespace db {
+struct DataSettings;
+}
+
+struct PeriodRange {
+    int StartSlot = 0;
+    int EndSlot = 0;
+};
+
+inline constexpr int kFirstHalfEndSlot = 7;
+
+// The range as the rule fixes it when the calculation-conditions page is left; a data started
+// during the year that had to be widened shows the notice.
+PeriodRange ApplyHojinPeriodRule(PeriodRange range, const db::DataSettings& data);
+
+}  // namespace kerna
