@@ -12,7 +12,6 @@
 namespace kerna {
 namespace {
 
-constexpr const char* kLoadContext = "試算表読込";
 constexpr const char* kKikinName = "基金";
 
 void Initialise(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort) {
@@ -109,14 +108,6 @@ void LoadAll(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSOR
     KeyQuickSort(qsort, 1, last);
 }
 
-void RollbackIfActive(db::Transaction& tr) {
-    try {
-        if (tr.InTransaction()) tr.Rollback();
-    } catch (const std::exception&) {
-        // The error being handled is the one to report; the transaction dies with it anyway.
-    }
-}
-
 }  // namespace
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -169,29 +160,7 @@ int MedicalZandakaRead(db::Query& query, std::vector<TBALANCE>& balance, std::ve
 }
 
 void MedicalSisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, int tax) {
-    db::TDM& dm = db::DM();
-    db::Transaction& tr = dm.IBTransactionDATSS;
-    try {
-        if (tr.InTransaction()) tr.Commit();
-        tr.StartTransaction();
-        std::unique_ptr<db::Query> query = db::NewAccQuery("ACCDAT", true);
-        if (!query) throw std::logic_error("no query on the user database");
-        LoadAll(*query, balance, qsort, tax);
-        query.reset();
-        tr.Commit();
-    } catch (const db::DbError& error) {
-        RollbackIfActive(tr);
-        dm.ReportCalcError(error, kLoadContext, false);
-        throw ELoadAborted();
-    } catch (const std::logic_error& error) {
-        // The database layer's own errors (no connection, a column the procedure lacks).
-        RollbackIfActive(tr);
-        db::ShowMessageLines(std::string(kLoadContext) + "," + error.what(), MsgKind::Error);
-        throw ELoadAborted();
-    } catch (...) {
-        RollbackIfActive(tr);
-        throw;
-    }
+    RunTrialBalanceLoad([&](db::Query& query) { LoadAll(query, balance, qsort, tax); });
 }
 
 }  // namespace kerna

@@ -1,6 +1,7 @@
 #include "aggregation/SisanhyoLoad.h"
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -248,7 +249,7 @@ int ZandakaRead(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQ
     return last;
 }
 
-void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, int tax) {
+void RunTrialBalanceLoad(const std::function<void(db::Query&)>& load) {
     db::TDM& dm = db::DM();
     db::Transaction& tr = dm.IBTransactionDATSS;
     try {
@@ -256,7 +257,7 @@ void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, in
         tr.StartTransaction();
         std::unique_ptr<db::Query> query = db::NewAccQuery("ACCDAT", true);
         if (!query) throw std::logic_error("no query on the user database");
-        LoadAll(*query, balance, qsort, tax);
+        load(*query);
         query.reset();
         tr.Commit();
     } catch (const db::DbError& error) {
@@ -272,6 +273,10 @@ void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, in
         RollbackIfActive(tr);
         throw;
     }
+}
+
+void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, int tax) {
+    RunTrialBalanceLoad([&](db::Query& query) { LoadAll(query, balance, qsort, tax); });
 }
 
 }  // namespace kerna

@@ -5,6 +5,7 @@
 // into print order. Works on the user database of the database module.
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ class ELoadAborted : public std::runtime_error {
 // tax-exclusive. A database error is shown and then raised as ELoadAborted; any other error
 // passes through. The read transaction is committed at the end, rolled back on an error.
 void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, int tax);
+
+// Runs load on a query of the user database inside the loading's read transaction: committed
+// at the end; on a database error rolled back, shown as "試算表読込" and raised as
+// ELoadAborted; any other error rolled back and passed on.
+void RunTrialBalanceLoad(const std::function<void(db::Query&)>& load);
 
 // Names, codes and keys of the total lines from ACCTOTALNAME on an idle query.
 void GokeiMeisyouLoad(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort);

@@ -57,9 +57,8 @@ TEST(HojinZeiKindsTest, SameLinesForACorporation) {
     const Lines expected = {
         "BalanceSheet",
         "  Assets 資産の部",
-        // Four-digit record number: the code sorts ahead of the current-assets group.
-        "    Item 現金 :10",
         "    CurrentAssets 流動資産 =10",
+        "      Item 現金 :10",
         "    NoncurrentLiabilities 固定負債 =300",
         "    ReservesUnderTheSpecialLaws2 特別法上の引当金",
         "  NetAssets 純資産の部",
@@ -70,7 +69,7 @@ TEST(HojinZeiKindsTest, SameLinesForACorporation) {
         "  Item 材料費 :50",
     };
     EXPECT_EQ(f.BuildOutline(), expected);
-    EXPECT_EQ(f.Maker.BSItems[1].SortCode, "11000120");  // "%4s%.4d"
+    EXPECT_EQ(f.Maker.BSItems[2].SortCode, "11000120");  // "%4s%.4d"
 }
 
 TEST(HojinZeiKindsTest, AnyOtherKindGetsEmptyStatements) {

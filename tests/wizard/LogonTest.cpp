@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/AppEnvironment.h"
 #include "common/IniFile.h"
 #include "db/Gengo.h"
