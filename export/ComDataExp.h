@@ -32,6 +32,9 @@ class TComDataExport {
     // "BASIC". SetBasicNode raises EDataExportError code 256 for an unknown GyoumuPrefix.
     void SetSystemNode(TXmlSaveDoc& doc) const;
     void SetBasicNode(TXmlSaveDoc& doc) const;
+    // Appends the data part of the target kind; raises EDataExportError for failures the user
+    // is to see.
+    virtual void MakeData(TXmlSaveDoc& doc) = 0;
 
     std::string ExeName, ExeDir, ExeDrive;
     std::string CommonDir, IniDir;

@@ -7,6 +7,7 @@
 #include "platform/KnownFolders.h"
 #include "shell/Environment.h"
 #include "shell/Version.h"
+#include "taxdata/hj21.h"
 
 namespace kerna {
 namespace {
@@ -43,7 +44,7 @@ bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
     state.HandOff = command.HandOff;
     if (!ReadApplicationInfo(state.AppInfo)) return false;
     ApplyAppInfo(state.AppInfo, Env());
-    state.Exporter = std::make_unique<TComDataExport>(static_cast<int>(state.HandOff.CallerParam),
+    state.Exporter = std::make_unique<THojinZeiDataExport>(static_cast<int>(state.HandOff.CallerParam),
                                                       state.HandOff.OutputFileName, state.AppInfo,
                                                       platform::RegistryPath());
     if (state.Exporter->TargetName.empty()) {

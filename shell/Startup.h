@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/ComDataExp.h"
+#include "taxdata/hj21.h"
 #include "shell/AppInfo.h"
 #include "shell/CommandLine.h"
 
@@ -19,7 +19,7 @@ enum ResultCodes { kResultWritten = 0, kResultCancelled = 1, kResultFailed = 2 }
 struct StartupState {
     CallerHandOff HandOff;
     TAppInfoRec AppInfo;
-    std::unique_ptr<TComDataExport> Exporter;
+    std::unique_ptr<THojinZeiDataExport> Exporter;
     int ResultCode = kResultFailed;
 };
 

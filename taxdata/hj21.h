@@ -17,7 +17,7 @@ class THojinZeiDataExport : public TComDataExport {
     // Appends "DATA" under the document element. Raises EDataExportError code 1 when the
     // aggregation fails, 2 for an element without print name, 6 for an inconsistent
     // equity-change statement; nothing is written to disk here.
-    virtual void MakeData(TXmlSaveDoc& doc);
+    void MakeData(TXmlSaveDoc& doc) override;
 };
 
 // The run's conditions as the builder takes them.

@@ -4,6 +4,7 @@
 
 #include "common/Sjis.h"
 #include "export/ComDataExp.h"
+#include "taxdata/hj21.h"
 #include "shell/AppInfo.h"
 #include "tests/support/TestInstallation.h"
 
@@ -18,7 +19,7 @@ class ComDataExpTest : public ::testing::Test {
     TComDataExport* Make(int functionId, const std::string& fileName) {
         TAppInfoRec info;
         EXPECT_EQ(ReadAppInfo(install.AppInfoPath(), info), kAppInfoRead);
-        exporter.reset(new TComDataExport(functionId, fileName, info, install.RegistryPath()));
+        exporter.reset(new THojinZeiDataExport(functionId, fileName, info, install.RegistryPath()));
         return exporter.get();
     }
     std::string KernaIni() const { return install.DataRoot() + "/ini/Kerna.ini"; }

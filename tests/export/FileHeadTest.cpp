@@ -4,6 +4,7 @@
 
 #include "common/Sjis.h"
 #include "export/ComDataExp.h"
+#include "taxdata/hj21.h"
 #include "export/DataExportError.h"
 #include "export/XMLSaveDoc.h"
 #include "shell/AppInfo.h"
@@ -20,7 +21,7 @@ class FileHeadTest : public ::testing::Test {
     std::unique_ptr<TComDataExport> Make(int functionId) {
         TAppInfoRec info;
         EXPECT_EQ(ReadAppInfo(install.AppInfoPath(), info), kAppInfoRead);
-        auto exporter = std::make_unique<TComDataExport>(functionId, "/tmp/out.xml", info,
+        auto exporter = std::make_unique<THojinZeiDataExport>(functionId, "/tmp/out.xml", info,
                                                          install.RegistryPath());
         exporter->KomonsakiName = "ベルダ&'商事";
         exporter->FiscalYearFrom = Date{year{2024}, April, day{1}};
