@@ -26,16 +26,6 @@ std::vector<std::string> HandOffArgs(const ExportOptions& options) {
     return {"0,0," + std::to_string(options.FunctionId) + ","};
 }
 
-// The start-up makes the frame; this program needs the corporate-tax exporter itself.
-void UseCorporateTaxExporter(StartupState& state) {
-    if (dynamic_cast<THojinZeiDataExport*>(state.Exporter.get())) return;
-    const std::string exportFile = state.Exporter->ExportFileName;
-    state.Exporter.reset();
-    state.Exporter =
-        std::make_unique<THojinZeiDataExport>(static_cast<int>(state.HandOff.CallerParam),
-                                              exportFile, state.AppInfo, platform::RegistryPath());
-}
-
 std::string LocalPath(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
@@ -64,13 +54,13 @@ void SetConditions(const ExportOptions& options, TComDataExport& exporter) {
 }
 
 // Errors that are no export error reach the general error display; the run has then failed.
-int WriteFile(THojinZeiDataExport& exporter) {
+int WriteFile(TComDataExport& exporter) {
     try {
-        const int written = WriteIntermediateFile(
-            exporter, [&exporter](TXmlSaveDoc& doc) { exporter.MakeData(doc); });
+        const int written = WriteIntermediateFile(exporter);
         return FinishResultCode(written, false);
     } catch (const std::exception& e) {
-        ShowMessage(MsgKind::Error, e.what());
+        ShowMessage(MsgKind::Error, "中間ファイル(" + exporter.ExportFileName +
+                                        ")を作成できませんでした。\r" + e.what());
         return kResultFailed;
     }
 }
@@ -81,7 +71,7 @@ int ExportData(const ExportOptions& options, StartupState& state, const Progress
     AppEnvironment& env = Env();
     env.CurrentDataDir = options.ServerHost.empty() ? LocalPath(options.DataDir) : options.DataDir;
     progress("会計データに接続中です…");
-    auto& exporter = static_cast<THojinZeiDataExport&>(*state.Exporter);
+    TComDataExport& exporter = *state.Exporter;
     if (OpenSelectedData(exporter.RequiredVersion, dataConnected) != DataOpenResult::Opened) {
         return kResultCancelled;
     }
@@ -96,7 +86,6 @@ int RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& c
                       const ProgressFn& progress) {
     StartupState state;
     if (!PrepareStartup(HandOffArgs(options), state)) return kResultFailed;
-    UseCorporateTaxExporter(state);
     if (!InitApplication(state)) return kResultFailed;
     Env().AppDisplayName = kAppDisplayName;
     int result = kResultFailed;

@@ -15,12 +15,12 @@ bool IsNotice(int code) {
 
 }  // namespace
 
-int WriteIntermediateFile(const TComDataExport& exporter, const MakeDataFn& makeData) {
+int WriteIntermediateFile(TComDataExport& exporter) {
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS");
         exporter.SetSystemNode(doc);
         exporter.SetBasicNode(doc);
-        makeData(doc);
+        exporter.MakeData(doc);
         doc.SaveToFile(exporter.ExportFileName);
         return kWriteDone;
     } catch (const EDataExportError& e) {

@@ -1,0 +1,236 @@
+// kerna-export run as a real process on a fresh demo installation: the written file, the
+// refusals of a data and their exit codes, bad command lines, a target that cannot be written,
+// and the password that must never show.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "common/Sjis.h"
+#include "tests/support/FbDatabase.h"
+#include "tests/support/TempDir.h"
+
+namespace kerna {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Not the demo's own password, so a leak cannot hide behind a path or a name.
+constexpr const char* kPassword = "Qz7-pass-Wd93";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class ExportProcessTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        demo_ = new test::TempDir;
+        const std::string command = "bash " + std::string(KERNA_SOURCE_DIR) +
+                                    "/dbschema/make-demo " + demo_->Path() + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::istringstream env(test::ReadFile(demo_->File("demo.env")));
+        for (std::string line; std::getline(env, line);) {
+            const size_t eq = line.find('=');
+            if (line.rfind("export ", 0) == 0 && eq != std::string::npos) {
+                demoEnv_[line.substr(7, eq - 7)] = line.substr(eq + 1);
+            }
+        }
+        demoEnv_["KERNA_PASSWORD"] = kPassword;
+        Sql("UPDATE OPERATOR SET OPPASS = '" + std::string(kPassword) +
+            "' WHERE GROUPID = 10000 AND OPCODE = 10; COMMIT;");
+    }
+    static void TearDownTestSuite() { delete demo_; }
+
+    static std::string SysDb() { return DataDir("") + "bdaccdef.fdb"; }
+    static std::string DataDir(const std::string& area) {
+        return demo_->File("common/Belda/Zaimu/data/") + area;
+    }
+    static void Sql(const std::string& script, const std::string& db = SysDb()) {
+        test::RunIsql(script, db);
+    }
+
+    // Runs the program without a terminal, with the demo's variables and overrides.
+    RunResult Export(const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& overrides = {}) {
+        const std::string outPath = out.File("stdout"), errPath = out.File("stderr");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setsid();
+            for (const auto& [k, v] : demoEnv_) setenv(k.c_str(), v.c_str(), 1);
+            for (const auto& [k, v] : overrides) {
+                if (v.empty())
+                    unsetenv(k.c_str());
+                else
+                    setenv(k.c_str(), v.c_str(), 1);
+            }
+            dup2(open("/dev/null", O_RDONLY), 0);
+            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            std::vector<char*> argv{const_cast<char*>(KERNA_EXPORT_PATH)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(KERNA_EXPORT_PATH, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        RunResult run{WIFEXITED(status) ? WEXITSTATUS(status) : 128, test::ReadFile(outPath),
+                      test::ReadFile(errPath)};
+        allOutput_ += run.out + run.err;
+        return run;
+    }
+
+    int LogonRecordCount() {
+        const std::string file = out.File("count.txt");
+        Sql("OUTPUT " + file + "; SELECT 'N=' || COUNT(*) FROM LOGONUSERLIST; OUTPUT;");
+        const std::string text = test::ReadFile(file);
+        const size_t pos = text.find("N=");
+        return pos == std::string::npos ? -1 : std::stoi(text.substr(pos + 2));
+    }
+
+    static test::TempDir* demo_;
+    static std::map<std::string, std::string> demoEnv_;
+    static std::string allOutput_;
+    test::TempDir out;
+};
+
+test::TempDir* ExportProcessTest::demo_ = nullptr;
+std::map<std::string, std::string> ExportProcessTest::demoEnv_;
+std::string ExportProcessTest::allOutput_;
+
+TEST_F(ExportProcessTest, WritesTheIntermediateFileOfTheDemoCorporation) {
+    const std::string file = out.File("rec1.xml");
+    const RunResult run = Export({"--data", DataDir("0001"), "--output", file});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("連動データの作成中です…"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("中間ファイルが作成されました。"), std::string::npos);
+
+    const std::string bytes = test::ReadFile(file);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), R"(<?xml version="1.0" encoding="Shift_JIS"?>)");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(Cp932ToUtf8(bytes).substr(bytes.find("\r\n") + 2).c_str()));
+    const pugi::xml_node report = doc.child("REPORT");
+    const pugi::xml_node system = report.child("SYSTEM");
+    EXPECT_STREQ(system.child_value("GYOUMUPREFIX"), "HJ21");
+    EXPECT_STREQ(system.child_value("VERSION"), "1");
+    EXPECT_STREQ(system.child_value("FUNCTIONID"), "3");
+    EXPECT_STREQ(system.child_value("CONNECTEDPROGRAMVER"), "10.0.0");
+    EXPECT_STREQ(system.child_value("PROGRAMNAME"), "Belda財務10");
+    EXPECT_STREQ(system.child_value("PROGRAMVER"), "10.2.0");
+    const pugi::xml_node basic = report.child("BASIC");
+    EXPECT_STREQ(basic.child_value("KOMONSAKINAME"), "株式会社ベルダ商事");
+    EXPECT_STREQ(basic.child_value("JIGYOUNENDOFROM"), "20250401");
+    EXPECT_STREQ(basic.child_value("JIGYOUNENDOTO"), "20260331");
+    EXPECT_STREQ(basic.child("PATTERN").child("PL").child_value("Sales"), "E3");
+    EXPECT_TRUE(report.child("DATA")) << "the data part follows the head";
+    EXPECT_EQ(LogonRecordCount(), 0) << "the logon record is deleted at the end";
+
+    const RunResult five = Export({"--data", DataDir("0001"), "--output", file, "--function", "5"});
+    ASSERT_EQ(five.exitCode, 0) << five.err;
+    EXPECT_NE(test::ReadFile(file).find("<FUNCTIONID>5</FUNCTIONID>"), std::string::npos);
+}
+
+TEST_F(ExportProcessTest, DataWithoutTheOperatorsRightStopsWithTheNotice) {
+    const std::string file = out.File("rec3.xml");
+    const RunResult run = Export({"--data", DataDir("0003"), "--output", file, "--operator", "11"},
+                                 {{"KERNA_PASSWORD", "yamada"}});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("このデータを扱う権限がありません。\nデータ選択画面を開き、別のデータを"
+                           "選択しますか？\n→ キャンセル"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(LogonRecordCount(), 0);
+}
+
+TEST_F(ExportProcessTest, DataBelowVersionTenStopsWithTheNotice) {
+    Sql("UPDATE ACCVERSION SET MAJOR = 9, MINOR1 = 9, MINOR2 = 9 WHERE REC = 1; COMMIT;",
+        DataDir("0005/bdacc.fdb"));
+    const RunResult run = Export({"--data", DataDir("0005"), "--output", out.File("rec5.xml")});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("このプログラムで処理できるデータバージョンに達していません。\nデータバ"
+                           "ージョン:10.0.0以降のデータを選択して下さい。"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(out.File("rec5.xml")));
+}
+
+TEST_F(ExportProcessTest, AFileThatCannotBeWrittenFailsAndTheOldOneStays) {
+    const std::string missing = out.File("no-such-folder/rec1.xml");
+    RunResult run = Export({"--data", DataDir("0001"), "--output", missing});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
+
+    // A name of 254 bytes is valid; the temporary file beside it exceeds the 255-byte limit
+    // whatever the process id, so the write fails after the old file was found.
+    const std::string existing = out.File(std::string(250, 'x') + ".xml");
+    test::WriteFile(existing, "old contents\r\n");
+    run = Export({"--data", DataDir("0001"), "--output", existing});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(existing), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadFile(existing), "old contents\r\n");
+    EXPECT_EQ(LogonRecordCount(), 0);
+}
+
+TEST_F(ExportProcessTest, BadCommandLinesPrintTheUsage) {
+    const std::vector<std::string> cases[] = {
+        {"--output", out.File("a.xml")},
+        {"--data", DataDir("0001")},
+        {"--data", DataDir("0001"), "--output", out.File("a.xml"), "--colour"},
+        {"--data", DataDir("0001"), "--output", out.File("a.xml"), "--period", "half"},
+        {"--data", DataDir("0001"), "--output", out.File("a.xml"), "--tax", "yes"},
+        {"--data", DataDir("0001"), "--output", out.File("a.xml"), "--function", "x"},
+    };
+    for (const auto& args : cases) {
+        const RunResult run = Export(args);
+        EXPECT_EQ(run.exitCode, 2) << args.back();
+        EXPECT_NE(run.err.find("usage: kerna-export"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(out.File("a.xml")));
+    const RunResult help = Export({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: kerna-export"), std::string::npos);
+}
+
+TEST_F(ExportProcessTest, LogonRefusalsEndTheRun) {
+    const std::vector<std::string> args{"--data", DataDir("0001"), "--output", out.File("a.xml")};
+    RunResult run = Export(args, {{"KERNA_PASSWORD", "Wrong-Pw-4711"}});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("コードまたはパスワードが違います。"), std::string::npos) << run.err;
+    run = Export(args, {{"KERNA_PASSWORD", ""}});
+    EXPECT_EQ(run.exitCode, 2) << "no password and no terminal";
+    EXPECT_NE(run.err.find("KERNA_PASSWORD"), std::string::npos) << run.err;
+    run = Export(args, {{"KERNA_OPERATOR", ""}});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(fs::exists(out.File("a.xml")));
+    EXPECT_EQ(LogonRecordCount(), 0);
+}
+
+// Everything this process printed so far (all runs of the suite when run as one program), and
+// every file of the installation except the databases, which keep the operators' passwords.
+TEST_F(ExportProcessTest, ThePasswordNeverShows) {
+    ASSERT_EQ(Export({"--data", DataDir("0001"), "--output", out.File("p.xml")}).exitCode, 0);
+    Export({"--data", DataDir("0001"), "--output", out.File("p.xml")},
+           {{"KERNA_PASSWORD", "Wrong-Pw-4711"}});
+    EXPECT_EQ(allOutput_.find(kPassword), std::string::npos);
+    EXPECT_EQ(allOutput_.find("Wrong-Pw-4711"), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(demo_->Path())) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".fdb") continue;
+        const std::string bytes = test::ReadFile(entry.path().string());
+        EXPECT_EQ(bytes.find(kPassword), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find("Wrong-Pw-4711"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(test::ReadFile(out.File("p.xml")).find(kPassword), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kerna
