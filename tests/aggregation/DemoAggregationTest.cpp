@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <set>
+#include <vector>
 
 #include "aggregation/ComRendo.h"
 #include "common/AppEnvironment.h"
@@ -23,7 +27,9 @@ constexpr int kMedicalLiabilitiesAndNetAssets = 24;  // P24 of a medical corpora
 constexpr int kNetResult = 45;                       // P45
 constexpr int64_t kDemoOperator = 100000010;         // operator 10 of group 10000
 
-class DemoAggregationTest : public ::testing::TestWithParam<int> {
+// One demo installation for the whole program; each test opens a data of it as the exporter
+// does, logged on as the demo operator.
+class DemoDataFixture : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         demo_ = new test::TempDir;
@@ -50,16 +56,19 @@ class DemoAggregationTest : public ::testing::TestWithParam<int> {
         env.DataFile = "bdacc.fdb";
         env.LogDir = log_.Path();
         env.SuiteDir = log_.Path();
-        char folder[16];
-        std::snprintf(folder, sizeof folder, "/%04d", GetParam());
-        env.CurrentDataDir = env.SystemDbDir + folder;
         db::CreateDM();
         ASSERT_TRUE(db::DM().fnAccDefConnected());
         ASSERT_TRUE(db::DM().fnGetSysDef());
-        ASSERT_TRUE(db::DM().fnAccDatConnected({}, env.CurrentDataDir, false));
-        ASSERT_TRUE(db::DM().fnGetAccInfo());
     }
     void TearDown() override { db::DestroyDM(); }
+
+    void Open(int rec) {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "/%04d", rec);
+        Env().CurrentDataDir = Env().SystemDbDir + folder;
+        ASSERT_TRUE(db::DM().fnAccDatConnected({}, Env().CurrentDataDir, false));
+        ASSERT_TRUE(db::DM().fnGetAccInfo());
+    }
 
     // The aggregation as the exporter runs it, for the wizard's range: from the first slot of
     // the books to the closing cell (full year) or slot 7 (first half).
@@ -81,7 +90,15 @@ class DemoAggregationTest : public ::testing::TestWithParam<int> {
     test::ScriptedMessages messages_;
 };
 
-test::TempDir* DemoAggregationTest::demo_ = nullptr;
+test::TempDir* DemoDataFixture::demo_ = nullptr;
+
+class DemoAggregationTest : public DemoDataFixture, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        DemoDataFixture::SetUp();
+        Open(GetParam());
+    }
+};
 
 // The retained-earnings account R: the last account of group 3340, else position 0.
 const TBALANCE& RetainedEarnings(const std::vector<TBALANCE>& balance) {
@@ -137,6 +154,33 @@ INSTANTIATE_TEST_SUITE_P(DemoDatas, DemoAggregationTest, ::testing::Values(1, 2,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "REC" + std::to_string(info.param);
                          });
+
+// Every line of the line table whose range a chart of accounts fills (the narrow ranges of
+// the subtotal lines hold none), and a contra account, appear in some demo data: so the
+// identities above are checked with every line taking part.
+TEST_F(DemoDataFixture, DemoDatasFillEveryLineThatHoldsAccounts) {
+    const std::set<int> expected = {1,  2,  3,  4,  6,  7,  8,  10, 12, 13, 14, 16, 17, 18, 20, 21,
+                                    23, 24, 25, 28, 29, 30, 31, 32, 33, 37, 39, 40, 42, 43, 45, 46};
+    std::set<int> filled;
+    bool contra = false;
+    for (int rec : {1, 2, 3, 5}) {
+        Open(rec);
+        TZaimuDataLoad load = Aggregate(1, false);
+        for (int line = 1; line < kFirstKamokuNo; ++line) {
+            if (load.Balance[static_cast<size_t>(line)].KODOMO > 0) filled.insert(line);
+        }
+        for (size_t p = kFirstKamokuNo; p < load.Balance.size(); ++p) {
+            const TBALANCE& b = load.Balance[p];
+            contra = contra || (!b.KCODE.empty() && (b.TAISHAKU == 2 || b.TAISHAKU == 4));
+        }
+    }
+    std::vector<int> missing;
+    std::set_difference(expected.begin(), expected.end(), filled.begin(), filled.end(),
+                        std::back_inserter(missing));
+    EXPECT_TRUE(missing.empty()) << "lines without an account: "
+                                 << ::testing::PrintToString(missing);
+    EXPECT_TRUE(contra);
+}
 
 }  // namespace
 }  // namespace kerna
