@@ -14,12 +14,6 @@ namespace {
 
 constexpr const char* kKikinName = "基金";
 
-void Initialise(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort) {
-    for (TBALANCE& rec : balance) rec = TBALANCE{};
-    for (size_t k = 0; k < qsort.size(); ++k)
-        qsort[k] = TQSORT{kUnusedSortKey, static_cast<int>(k)};
-}
-
 void SetGroups(TBALANCE& rec, const std::string& group) {
     rec.GROUPM1 = group;
     rec.GROUPM2 = group;
@@ -47,7 +41,7 @@ void ReadTotalLine(const db::Query& query, std::vector<TBALANCE>& balance,
     rec.KNAME = query.AsString("PLUSNAME");
     const int kubun = query.AsInteger("KESKUBUN");
     if (kubun == 0 || kubun == 2) {
-        rec.BSPL = kgroup < "4000" ? "B" : "P";
+        rec.BSPL = std::string(1, kgroup < "4000" ? 'B' : 'P');
         qsort[static_cast<size_t>(n)] = TQSORT{kgroup, n};
         rec.KNAME = MedicalName(kgroup, rec.KNAME);
     }
@@ -76,16 +70,10 @@ int CountFacilities(db::Query& query, int bit) {
     return count;
 }
 
-// Identity of an account row; the medical group code stands for all four group fields.
-void ReadAccountIdentity(const db::Query& q, TBALANCE& rec, bool kikin) {
-    SetGroups(rec, q.AsString("GROUPM3"));
-    rec.USERCODE = q.AsString("USERCODE");
-    rec.KCODE = q.AsString("KCODE");
-    rec.KNAME = q.AsString("KNAME");
-    rec.BSPL = q.AsString("BSPL");
-    rec.TAISHAKU = q.AsInteger("TAISHAKU");
-    rec.MSTREC = q.AsInteger("MSTREC");
-    rec.SUBREC = q.AsInteger("SUBREC");
+// The medical group code stands for all four group fields; with a fund the capital account is
+// shown as the fund.
+void ReadMedicalGroups(const RowSource& rows, int groupm3Col, TBALANCE& rec, bool kikin) {
+    SetGroups(rec, rows.AsString(groupm3Col));
     if (kikin && rec.GROUPM1 == "3110" && rec.KNAME == "資本金") rec.KNAME = kKikinName;
 }
 
@@ -97,14 +85,16 @@ std::string MedicalAccountKey(const TBALANCE& rec, bool kikin) {
 
 void LoadAll(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
              int tax) {
-    Initialise(balance, qsort);
+    InitialiseBalance(balance, qsort);
     const bool kikin = HasKikin();
     MedicalGokeiLoad(query, balance, qsort, kikin);
     HideAbsentJigyou(query, qsort);
     query.SetSQL("SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '','' ,:TAX , 0, 0)");
     query.SetInteger("TAX", tax);
     query.Open();
-    const int last = MedicalZandakaRead(query, balance, qsort, kikin, kMedicalFirstKamokuNo);
+    QueryRows rows(query);
+    const int last = MedicalZandakaRead(rows, balance, qsort, kikin, kMedicalFirstKamokuNo);
+    query.Close();
     KeyQuickSort(qsort, 1, last);
 }
 
@@ -140,22 +130,24 @@ void HideAbsentJigyou(db::Query& query, std::vector<TQSORT>& qsort) {
     if (shown < 2) qsort[kJigyouTotalLine].KEY = kUnusedSortKey;
 }
 
-int MedicalZandakaRead(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
+int MedicalZandakaRead(RowSource& rows, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
                        bool kikin, int firstKamoku) {
     const int endPos = static_cast<int>(balance.size()) - 1;
-    const AmountColumns amounts(query, 0);
+    const int groupm3Col = rows.FieldIndex("GROUPM3");
+    const IdentityColumns ids(rows);
+    const AmountColumns amounts(rows, 0);
     int next = firstKamoku;
     int last = firstKamoku - 1;
-    while (query.Next()) {
+    while (rows.Next()) {
         const int p = next++;
         if (p >= endPos) continue;
         TBALANCE& rec = balance[static_cast<size_t>(p)];
-        ReadAccountIdentity(query, rec, kikin);
-        ReadAmounts(query, amounts, rec);
+        ReadIdentity(rows, ids, rec);
+        ReadMedicalGroups(rows, groupm3Col, rec, kikin);
+        ReadAmounts(rows, amounts, rec);
         qsort[static_cast<size_t>(p)] = TQSORT{MedicalAccountKey(rec, kikin), p};
         last = p;
     }
-    query.Close();
     return last;
 }
 

@@ -10,6 +10,7 @@
 
 #include "aggregation/Balance.h"
 #include "aggregation/QSort.h"
+#include "aggregation/RowSource.h"
 
 namespace kerna {
 
@@ -43,9 +44,9 @@ void MedicalGokeiLoad(db::Query& query, std::vector<TBALANCE>& balance, std::vec
 // fewer than two kinds remain.
 void HideAbsentJigyou(db::Query& query, std::vector<TQSORT>& qsort);
 
-// Reads the open result set of SP_SISETUHIKAKU_SISANHYO into the account positions from
-// firstKamoku; returns the last position filled (firstKamoku - 1 when none).
-int MedicalZandakaRead(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
+// Reads the rows of SP_SISETUHIKAKU_SISANHYO into the account positions from firstKamoku;
+// returns the last position filled (firstKamoku - 1 when none).
+int MedicalZandakaRead(RowSource& rows, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
                        bool kikin, int firstKamoku);
 
 // Every occurrence of from in text replaced by to.

@@ -54,32 +54,6 @@ std::string TwoDigits(int n) {
     return digits;
 }
 
-// Column indices of the identity of a trial-balance row.
-struct IdentityColumns {
-    explicit IdentityColumns(const db::Query& q)
-        : GROUPM1(q.FieldIndex("GROUPM1")),
-          GROUPM2(q.FieldIndex("GROUPM2")),
-          USERCODE(q.FieldIndex("USERCODE")),
-          KCODE(q.FieldIndex("KCODE")),
-          KNAME(q.FieldIndex("KNAME")),
-          BSPL(q.FieldIndex("BSPL")),
-          TAISHAKU(q.FieldIndex("TAISHAKU")),
-          MSTREC(q.FieldIndex("MSTREC")),
-          SUBREC(q.FieldIndex("SUBREC")) {}
-    int GROUPM1, GROUPM2, USERCODE, KCODE, KNAME, BSPL, TAISHAKU, MSTREC, SUBREC;
-};
-
-void ReadIdentity(const db::Query& q, const IdentityColumns& c, TBALANCE& rec) {
-    rec.GROUPM2 = q.AsString(c.GROUPM2);
-    rec.USERCODE = q.AsString(c.USERCODE);
-    rec.KCODE = q.AsString(c.KCODE);
-    rec.KNAME = q.AsString(c.KNAME);
-    rec.BSPL = q.AsString(c.BSPL);
-    rec.TAISHAKU = q.AsInteger(c.TAISHAKU);
-    rec.MSTREC = q.AsInteger(c.MSTREC);
-    rec.SUBREC = q.AsInteger(c.SUBREC);
-}
-
 void NoteTegata(const std::string& kcode, int p, const TegataCodes& codes,
                 TegataPositions& positions) {
     if (kcode.empty()) return;
@@ -88,15 +62,9 @@ void NoteTegata(const std::string& kcode, int p, const TegataCodes& codes,
     if (kcode == codes.Uragaki) positions.Uragaki = p;
 }
 
-void Initialise(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort) {
-    for (TBALANCE& rec : balance) rec = TBALANCE{};
-    for (size_t k = 0; k < qsort.size(); ++k)
-        qsort[k] = TQSORT{kUnusedSortKey, static_cast<int>(k)};
-}
-
 void LoadAll(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
              int tax) {
-    Initialise(balance, qsort);
+    InitialiseBalance(balance, qsort);
     GokeiMeisyouLoad(query, balance, qsort);
     query.SetSQL("SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ");
     query.SetInteger("TAX", tax);
@@ -119,22 +87,47 @@ void RollbackIfActive(db::Transaction& tr) {
 
 }  // namespace
 
-AmountColumns::AmountColumns(const db::Query& query, int zanpCount)
-    : KAISIZAN(query.FieldIndex("KAISIZAN")) {
-    for (int i = 1; i <= 16; ++i) {
-        KAR[static_cast<size_t>(i - 1)] = query.FieldIndex("KAR" + TwoDigits(i));
-        KAS[static_cast<size_t>(i - 1)] = query.FieldIndex("KAS" + TwoDigits(i));
-    }
-    if (zanpCount <= 0) return;
-    KISHU0 = query.FieldIndex("KISHU0");
-    for (int k = 1; k <= zanpCount; ++k) ZANP.push_back(query.FieldIndex("ZANP" + TwoDigits(k)));
+void InitialiseBalance(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort) {
+    for (TBALANCE& rec : balance) rec = TBALANCE{};
+    for (size_t k = 0; k < qsort.size(); ++k)
+        qsort[k] = TQSORT{kUnusedSortKey, static_cast<int>(k)};
 }
 
-void ReadAmounts(const db::Query& query, const AmountColumns& columns, TBALANCE& rec) {
-    rec.KAISIZAN += query.AsCurrency(columns.KAISIZAN);
+IdentityColumns::IdentityColumns(const RowSource& rows)
+    : USERCODE(rows.FieldIndex("USERCODE")),
+      KCODE(rows.FieldIndex("KCODE")),
+      KNAME(rows.FieldIndex("KNAME")),
+      BSPL(rows.FieldIndex("BSPL")),
+      TAISHAKU(rows.FieldIndex("TAISHAKU")),
+      MSTREC(rows.FieldIndex("MSTREC")),
+      SUBREC(rows.FieldIndex("SUBREC")) {}
+
+void ReadIdentity(const RowSource& rows, const IdentityColumns& c, TBALANCE& rec) {
+    rec.USERCODE = rows.AsString(c.USERCODE);
+    rec.KCODE = rows.AsString(c.KCODE);
+    rec.KNAME = rows.AsString(c.KNAME);
+    rec.BSPL = rows.AsString(c.BSPL);
+    rec.TAISHAKU = rows.AsInteger(c.TAISHAKU);
+    rec.MSTREC = rows.AsInteger(c.MSTREC);
+    rec.SUBREC = rows.AsInteger(c.SUBREC);
+}
+
+AmountColumns::AmountColumns(const RowSource& rows, int zanpCount)
+    : KAISIZAN(rows.FieldIndex("KAISIZAN")) {
     for (int i = 1; i <= 16; ++i) {
-        rec.KARI[i] += query.AsCurrency(columns.KAR[static_cast<size_t>(i - 1)]);
-        rec.KASI[i] += query.AsCurrency(columns.KAS[static_cast<size_t>(i - 1)]);
+        KAR[static_cast<size_t>(i - 1)] = rows.FieldIndex("KAR" + TwoDigits(i));
+        KAS[static_cast<size_t>(i - 1)] = rows.FieldIndex("KAS" + TwoDigits(i));
+    }
+    if (zanpCount <= 0) return;
+    KISHU0 = rows.FieldIndex("KISHU0");
+    for (int k = 1; k <= zanpCount; ++k) ZANP.push_back(rows.FieldIndex("ZANP" + TwoDigits(k)));
+}
+
+void ReadAmounts(const RowSource& rows, const AmountColumns& columns, TBALANCE& rec) {
+    rec.KAISIZAN += rows.AsCurrency(columns.KAISIZAN);
+    for (int i = 1; i <= 16; ++i) {
+        rec.KARI[i] += rows.AsCurrency(columns.KAR[static_cast<size_t>(i - 1)]);
+        rec.KASI[i] += rows.AsCurrency(columns.KAS[static_cast<size_t>(i - 1)]);
     }
     rec.HASSEI[0] = rec.KAISIZAN;
     rec.RUIKEI[0] = rec.KAISIZAN;
@@ -144,10 +137,10 @@ void ReadAmounts(const db::Query& query, const AmountColumns& columns, TBALANCE&
     }
     if (columns.ZANP.empty()) return;
     // Books started mid-year: the slots before the start month hold the movements brought in.
-    const Currency kishu0 = query.AsCurrency(columns.KISHU0);
+    const Currency kishu0 = rows.AsCurrency(columns.KISHU0);
     rec.KISHUZAN = kishu0;
     for (int k = 1; k <= static_cast<int>(columns.ZANP.size()); ++k) {
-        const Currency v = query.AsCurrency(columns.ZANP[static_cast<size_t>(k - 1)]);
+        const Currency v = rows.AsCurrency(columns.ZANP[static_cast<size_t>(k - 1)]);
         rec.HASSEI[k] = v;
         rec.RUIKEI[k] = (k == 1 ? kishu0 : rec.RUIKEI[k - 1]) + v;
     }
@@ -204,7 +197,7 @@ void GokeiMeisyouLoad(db::Query& query, std::vector<TBALANCE>& balance,
             rec.KNAME = KessanName(n, query.AsString(kessanText), rec.KNAME);
         const int kubun = query.AsInteger(kesKubun);
         if (kubun == 0 || kubun == 1) {
-            rec.BSPL = SortKeyBytes(kgroup) < "4000" ? "B" : "P";
+            rec.BSPL = std::string(1, SortKeyBytes(kgroup) < "4000" ? 'B' : 'P');
             qsort[static_cast<size_t>(n)] = TQSORT{SortKeyBytes(kgroup), n};
         }
     }
@@ -217,36 +210,47 @@ void GokeiMeisyouLoad(db::Query& query, std::vector<TBALANCE>& balance,
     }
 }
 
-int ZandakaRead(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort) {
+AccountsRead ReadAccountRows(RowSource& rows, const TegataCodes& codes,
+                             std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort) {
     const db::DataSettings& data = db::AccInfo();
     const int firstKamoku = FirstKamokuNo(data.MedicalMode);
     const int endPos = static_cast<int>(balance.size()) - 1;
-    const IdentityColumns ids(query);
-    const AmountColumns amounts(query, data.KAISINO > 1 ? MonthToSlot(data.KAISINO) : 0);
-    const TegataCodes codes{data.FixedKamokuCode("受取手形"), data.FixedKamokuCode("割引手形"),
-                            data.FixedKamokuCode("裏書手形")};
-    TegataPositions tegata;
+    const int groupm1Col = rows.FieldIndex("GROUPM1");
+    const int groupm2Col = rows.FieldIndex("GROUPM2");
+    const IdentityColumns ids(rows);
+    const AmountColumns amounts(rows, data.KAISINO > 1 ? MonthToSlot(data.KAISINO) : 0);
+    AccountsRead read{firstKamoku - 1, {}};
     int next = firstKamoku;
-    int last = firstKamoku - 1;
-    while (query.Next()) {
-        std::string groupm1 = query.AsString(ids.GROUPM1);
+    while (rows.Next()) {
+        std::string groupm1 = rows.AsString(groupm1Col);
         if (groupm1 == "9900") continue;
         const int p = next++;
         if (p >= endPos) continue;
         TBALANCE& rec = balance[static_cast<size_t>(p)];
-        ReadIdentity(query, ids, rec);
-        NoteTegata(rec.KCODE, p, codes, tegata);
-        ReadAmounts(query, amounts, rec);
+        rec.GROUPM2 = rows.AsString(groupm2Col);
+        ReadIdentity(rows, ids, rec);
+        NoteTegata(rec.KCODE, p, codes, read.Tegata);
+        ReadAmounts(rows, amounts, rec);
         if (data.DATATYPE == kIndividual)
             groupm1 = KojinGroupM1(data.CODETYPE, groupm1, rec.MSTREC);
         rec.GROUPM1 = std::move(groupm1);
         qsort[static_cast<size_t>(p)] = TQSORT{AccountSortKey(rec.GROUPM1, rec.SUBREC), p};
-        last = p;
+        read.Last = p;
     }
+    return read;
+}
+
+int ZandakaRead(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort) {
+    const db::DataSettings& data = db::AccInfo();
+    const TegataCodes codes{data.FixedKamokuCode("受取手形"), data.FixedKamokuCode("割引手形"),
+                            data.FixedKamokuCode("裏書手形")};
+    QueryRows rows(query);
+    const AccountsRead read = ReadAccountRows(rows, codes, balance, qsort);
     query.Close();
     if (data.DATATYPE == kCorporation && db::OpeInfo().TegataSousai == 1)
-        TegataSousai(query, balance, qsort, tegata, codes, firstKamoku, last);
-    return last;
+        TegataSousai(query, balance, qsort, read.Tegata, codes, FirstKamokuNo(data.MedicalMode),
+                     read.Last);
+    return read.Last;
 }
 
 void RunTrialBalanceLoad(const std::function<void(db::Query&)>& load) {

@@ -12,6 +12,8 @@
 
 #include "aggregation/Balance.h"
 #include "aggregation/QSort.h"
+#include "aggregation/RowSource.h"
+#include "aggregation/TegataSousai.h"
 
 namespace kerna {
 
@@ -36,13 +38,27 @@ void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, in
 // ELoadAborted; any other error rolled back and passed on.
 void RunTrialBalanceLoad(const std::function<void(db::Query&)>& load);
 
+// Clears every record and marks every sort element unused at its own position.
+void InitialiseBalance(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort);
+
 // Names, codes and keys of the total lines from ACCTOTALNAME on an idle query.
 void GokeiMeisyouLoad(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort);
+
+// Column indices of the identity of a trial-balance row but its group codes, which each
+// procedure gives in its own columns; looked up once per result set.
+struct IdentityColumns {
+    explicit IdentityColumns(const RowSource& rows);
+
+    int USERCODE, KCODE, KNAME, BSPL, TAISHAKU, MSTREC, SUBREC;
+};
+
+// Codes, name, BSPL, TAISHAKU, MSTREC and SUBREC of the current row into rec.
+void ReadIdentity(const RowSource& rows, const IdentityColumns& columns, TBALANCE& rec);
 
 // Column indices of the amounts of a trial-balance row, looked up once per result set.
 struct AmountColumns {
     // zanpCount: the ZANPnn columns to read (the slots before a mid-year start month).
-    AmountColumns(const db::Query& query, int zanpCount);
+    AmountColumns(const RowSource& rows, int zanpCount);
 
     int KAISIZAN;
     std::array<int, 16> KAR;
@@ -53,10 +69,21 @@ struct AmountColumns {
 
 // Adds the amounts of the current row to rec and derives its movements and running balances;
 // with ZANP columns also the balance at the start of the year and the slots before the start.
-void ReadAmounts(const db::Query& query, const AmountColumns& columns, TBALANCE& rec);
+void ReadAmounts(const RowSource& rows, const AmountColumns& columns, TBALANCE& rec);
 
-// Reads the open result set of SP_SISANHYO_KESSAN into the account positions and runs the
-// notes offset; returns the last position filled.
+// What reading the accounts found besides their balances.
+struct AccountsRead {
+    int Last;                // last position filled; the first account position - 1 when none
+    TegataPositions Tegata;  // where the notes accounts with the given codes landed
+};
+
+// Reads the rows of SP_SISANHYO_KESSAN into the account positions and their sort keys, for the
+// data's kind and start month (AccInfo); no database access.
+AccountsRead ReadAccountRows(RowSource& rows, const TegataCodes& codes,
+                             std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort);
+
+// Reads the open result set of SP_SISANHYO_KESSAN into the account positions, closes it and
+// runs the notes offset; returns the last position filled.
 int ZandakaRead(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort);
 
 // Statement group of an individual's account (DATATYPE 2): revenue and expense groups move
