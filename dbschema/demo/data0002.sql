@@ -31,6 +31,33 @@ INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) VALUES (95, '2150', 6, '');
 UPDATE ACCDEF2 SET KCODE = '322' WHERE KNAME = '割引手形';
 UPDATE ACCDEF2 SET KCODE = '323' WHERE KNAME = '裏書手形';
 
+-- The workshop makes part of what it sells: materials, factory wages, subcontracted painting
+-- and factory overheads sit in the four cost sections (材料費 5410, 労務費 5610, 外注費 5681,
+-- 製造経費 5710) under the cost headings of ACCDEF1. Their total is the year's 当期製品製造原価,
+-- which the statements add into the cost of sales by themselves, so no transfer entry is
+-- booked. Materials left over at the year end go to 原材料 through 期末材料棚卸高. The drying
+-- kiln is overhauled every few years: a reserve under the tax special measures law
+-- (特別修繕準備金, 特別法上の準備金 2310) is provided for it at the year end.
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (96, '153', '153', '原材料', 'ｹﾞﾝｻﾞｲﾘｮｳ', '1290', '1290', '1290', 3, 'B', 1, 0, 96);
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (97, '341', '341', '特別修繕準備金', 'ﾄｸﾍﾞﾂｼｭｳｾﾞﾝ', '2310', '2310', '2310', 1, 'B', 3, 0, 97);
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (98, '541', '541', '材料仕入高', 'ｻﾞｲﾘｮｳｼｲﾚ', '5410', '5410', '5410', 1, 'P', 1, 2, 98);
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (99, '542', '542', '期末材料棚卸高', 'ｷﾏﾂｻﾞｲﾘｮｳ', '5410', '5410', '5410', 2, 'P', 2, 0, 99);
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (100, '561', '561', '賃金', 'ﾁﾝｷﾞﾝ', '5610', '5610', '5610', 1, 'P', 1, 0, 100);
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (101, '565', '565', '外注加工費', 'ｶﾞｲﾁｭｳｶｺｳ', '5681', '5681', '5681', 1, 'P', 1, 2, 101);
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (102, '571', '571', '電力料', 'ﾃﾞﾝﾘｮｸﾘｮｳ', '5710', '5710', '5710', 1, 'P', 1, 2, 102);
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (103, '572', '572', '減価償却費（製造）', 'ｹﾞﾝｶｾｲｿﾞｳ', '5710', '5710', '5710', 2, 'P', 1, 0, 103);
+INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
+    VALUES (104, '822', '822', '特別修繕準備金繰入額', 'ﾄｸﾍﾞﾂｼｭｳｾﾞﾝｸ', '8210', '8210', '8210', 2, 'P', 1, 0, 104);
+INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) SELECT REC, GROUPM1, SUBREC, '' FROM KAMOKUMST WHERE REC BETWEEN 96 AND 104;
+
 INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('法人決算書', '個別注記表テンプレート', '文字', 'ケルナ連動');
 
 -- Balances at the start of the fiscal year (KISHU0, 2025/04/01) and the net movements of the
@@ -86,6 +113,10 @@ BEGIN
         EXECUTE PROCEDURE DEMO_SIWAKE(DATEADD(26 DAY TO D), '629', '114', 150000, 10, '工房 家賃');
         EXECUTE PROCEDURE DEMO_SIWAKE(EOM, '132', '511', SALES, 10, '掛売上');
         EXECUTE PROCEDURE DEMO_SIWAKE(EOM, '522', '312', BUY, 10, '木材 掛仕入');
+        EXECUTE PROCEDURE DEMO_SIWAKE(DATEADD(4 DAY TO D), '541', '114', 150000 + 5000 * (M - 4), 10, '塗料・金具 仕入');
+        EXECUTE PROCEDURE DEMO_SIWAKE(DATEADD(24 DAY TO D), '561', '114', 200000, 0, '工場 賃金 支給');
+        EXECUTE PROCEDURE DEMO_SIWAKE(DATEADD(19 DAY TO D), '571', '114', 20000 + 2000 * MOD(M, 3), 10, '工場 電力料');
+        EXECUTE PROCEDURE DEMO_SIWAKE(EOM, '114', '511', 400000, 10, '自社製品 売上（振込）');
 
         PREV_SALES = SALES + FLOOR(SALES * 10 / 100);
         PREV_BUY = BUY + FLOOR(BUY * 10 / 100);
@@ -106,9 +137,15 @@ EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2025-12-10', '613', '114', 800000, 0, '冬�
 EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2025-11-28', '166', '114', 400000, 0, '法人税等 中間納付');
 EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-01-15', '617', '114', 120000, 10, '展示会 出展料');
 EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-02-20', '622', '111', 36000, 10, '工具 消耗品');
+EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2025-10-15', '565', '314', 280000, 10, '塗装 外注加工');
+EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2025-11-28', '314', '114', 308000, 0, '塗装 外注代金支払');
+EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-02-10', '565', '114', 150000, 10, '金具取付 外注加工');
 
 -- Closing entries (period 16).
 EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '633', '219', 420000, 0, '減価償却費', 16);
+EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '572', '219', 180000, 0, '減価償却費（木工機械）', 16);
+EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '153', '542', 260000, 0, '期末材料棚卸高 計上', 16);
+EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '822', '341', 100000, 0, '特別修繕準備金 繰入（乾燥炉）', 16);
 EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '521', '151', 1500000, 0, '期首商品棚卸高 振替', 16);
 EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '151', '524', 1720000, 0, '期末商品棚卸高 計上', 16);
 EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '831', '166', 400000, 0, '法人税等 中間納付分 振替', 16);

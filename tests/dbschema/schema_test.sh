@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Tests of the accounting database scripts and the demo generator on real Firebird databases.
-# usage: schema_test.sh objects|logon|balances|demo WORKDIR [DEMODIR]
+# usage: schema_test.sh objects|logon|balances|demo|journal-rows WORKDIR [DEMODIR]
 set -uo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -365,6 +365,8 @@ demo_data_common() {
                 OR (GROUPM2 > '1790' AND GROUPM2 < '1880') OR (GROUPM2 > '1900' AND GROUPM2 < '2380')
                 OR (GROUPM2 > '2800' AND GROUPM2 < '3270') OR (GROUPM2 > '3280' AND GROUPM2 < '3330')
                 OR (GROUPM2 > '3380' AND GROUPM2 < '3800') OR (GROUPM2 > '3900' AND GROUPM2 < '5400')
+                OR (GROUPM2 > '5400' AND GROUPM2 < '5580') OR (GROUPM2 > '5580' AND GROUPM2 < '5680')
+                OR (GROUPM2 > '5680' AND GROUPM2 < '5688') OR (GROUPM2 > '5688' AND GROUPM2 < '5780')
                 OR (GROUPM2 > '5900' AND GROUPM2 < '6180') OR (GROUPM2 > '6200' AND GROUPM2 < '7280')
                 OR (GROUPM2 > '7300' AND GROUPM2 < '8280') OR (GROUPM2 > '8290' AND GROUPM2 < '8400'));")"
         expect_eq "area $rec: total lines at their positions" "5 1390|11 1900|27 3900|36 5900|45 8400" \
@@ -513,12 +515,34 @@ demo_data_0005() {
         "$(q "$db" "SELECT IIF(SUM(IIF(KCODE = '207', $(sum_cols KAS 1 16), 0)) = 0, 0, 1) FROM SP_SISANHYO_KESSAN(0, -1);") $(q "$db" "SELECT IIF(SUM(IIF(KCODE = '207', $(sum_cols KAS 1 16), 0)) = 0, 0, 1) FROM SP_SISANHYO_KESSAN(1, -1);")"
 }
 
+# --- make-demo --journal-rows N: one data with a generated journal of N lines -------------
+
+test_journal_rows() {
+    local make=$ROOT/dbschema/make-demo demo=$WORK/demo n
+    for n in 0 -5 abc ""; do
+        "$make" --journal-rows "$n" "$demo" 2>/dev/null && fail "make-demo accepted --journal-rows '$n'"
+    done
+    # 701 lines: not a multiple of the template entries nor of the twelve months.
+    "$make" --journal-rows 701 "$demo" >/dev/null || { fail "make-demo --journal-rows 701 failed"; return; }
+    local data=$demo/common/Belda/Zaimu/data db
+    db=$data/0001/bdacc.fdb
+    expect_eq "journal lines" "701 701" "$(q "$db" "SELECT COUNT(*), COUNT(DISTINCT REC) FROM SIWAKE WHERE STATUS = 0;")"
+    expect_eq "only the data of area 1" 1 \
+        "$(q "$data/bdaccdef.fdb" "SELECT COUNT(*) FROM DATALIST WHERE GROUPID = 10000 AND ENTTEXT <> '';")"
+    expect_eq "every month and both tax rates" "12 8.00 10.00" \
+        "$(q "$db" "SELECT (SELECT COUNT(DISTINCT KIKAN) FROM SIWAKE) FROM RDB\$DATABASE;") $(q "$db" "SELECT DISTINCT ZEIRITU FROM SIWAKE WHERE ZEIKBN <> 0 ORDER BY 1;" | paste -sd' ')"
+    expect_eq "the next journal number follows the last" 702 \
+        "$(q "$db" "SELECT NEXT VALUE FOR GEN_SIWAKE - (SELECT MIN(REC) FROM SIWAKE) + 1 FROM RDB\$DATABASE;")"
+    demo_data_common "$data/bdaccdef.fdb" "$data/0001" 1
+}
+
 mkdir -p "$WORK"
 case $CASE in
 objects) test_objects ;;
 logon) test_logon ;;
 balances) test_balances ;;
 demo) test_demo ;;
+journal-rows) test_journal_rows ;;
 *) echo "unknown case $CASE" >&2; exit 2 ;;
 esac
 if ((FAILURES > 0)); then
