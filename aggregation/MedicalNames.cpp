@@ -6,6 +6,7 @@
 
 #include "aggregation/MedicalLoad.h"
 #include "db/AccReg.h"
+#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
 namespace kerna {
@@ -18,14 +19,6 @@ bool IsResultGroup(const std::string& group) {
         if (group == g) return true;
     }
     return false;
-}
-
-void RollbackQuietly(db::Transaction& tr) noexcept {
-    try {
-        if (tr.InTransaction()) tr.Rollback();
-    } catch (...) {
-        // The error that led here is the one dealt with.
-    }
 }
 
 void NameLine(db::Query& query, TBALANCE& line, int jigyouBit) {
@@ -59,20 +52,20 @@ void NameLines(std::vector<TBALANCE>& balance, int jigyouBit) {
 
 void MedicalNameBySign(std::vector<TBALANCE>& balance, int jigyouBit) {
     db::TDM& dm = db::DM();
-    db::Transaction& tr = dm.IBTransactionDAT;
+    db::OwnTransaction own(dm.IBTransactionDAT);
     try {
-        if (!tr.InTransaction()) tr.StartTransaction();
+        own.Start();
         NameLines(balance, jigyouBit);
-        tr.Commit();
+        own.Commit();
     } catch (const db::DbError& error) {
-        RollbackQuietly(tr);
+        own.Rollback();
         dm.ReportCalcError(error, kNamesContext, false);
     } catch (const std::logic_error& error) {
         // The database layer's own errors (no connection, an unknown column).
-        RollbackQuietly(tr);
+        own.Rollback();
         db::ShowMessageLines(std::string(kNamesContext) + "," + error.what(), MsgKind::Error);
     } catch (...) {
-        RollbackQuietly(tr);
+        own.Rollback();
         throw;
     }
 }

@@ -15,6 +15,7 @@
 #include "db/AccReg.h"
 #include "db/DataSettings.h"
 #include "db/OperatorSettings.h"
+#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
 namespace kerna {
@@ -75,14 +76,6 @@ void LoadAll(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSOR
     ApplyKessanLabels(balance, qsort,
                       {data.GENKA_HWORD3, data.GENKA_HWORD4, data.GENKA_HWORD5, data.GENKA_HWORD6});
     KeyQuickSort(qsort, 0, last);
-}
-
-void RollbackIfActive(db::Transaction& tr) {
-    try {
-        if (tr.InTransaction()) tr.Rollback();
-    } catch (const std::exception&) {
-        // The error being handled is the one to report; the transaction dies with it anyway.
-    }
 }
 
 }  // namespace
@@ -265,16 +258,16 @@ void RunTrialBalanceLoad(const std::function<void(db::Query&)>& load) {
         query.reset();
         tr.Commit();
     } catch (const db::DbError& error) {
-        RollbackIfActive(tr);
+        db::RollbackQuietly(tr);
         dm.ReportCalcError(error, kLoadContext, false);
         throw ELoadAborted();
     } catch (const std::logic_error& error) {
         // The database layer's own errors (no connection, a column the procedure lacks).
-        RollbackIfActive(tr);
+        db::RollbackQuietly(tr);
         db::ShowMessageLines(std::string(kLoadContext) + "," + error.what(), MsgKind::Error);
         throw ELoadAborted();
     } catch (...) {
-        RollbackIfActive(tr);
+        db::RollbackQuietly(tr);
         throw;
     }
 }

@@ -5,20 +5,13 @@
 #include <string>
 
 #include "db/AccReg.h"
+#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
 namespace kerna {
 namespace {
 
 constexpr int kResultLines[] = {36, 38, 41, 44, 45};
-
-void RollbackQuietly(db::Transaction& tr) noexcept {
-    try {
-        if (tr.InTransaction()) tr.Rollback();
-    } catch (...) {
-        // The error that led here is the one passed on.
-    }
-}
 
 void NameLine(db::Query& query, TBALANCE& line, int kingakuPlus) {
     query.SetString("KGROUP", line.GROUPM2);
@@ -45,18 +38,17 @@ void NameLines(std::vector<TBALANCE>& balance, int kingakuPlus) {
 
 void NameResultLinesBySign(std::vector<TBALANCE>& balance, int kingakuPlus) {
     db::TDM& dm = db::DM();
-    db::Transaction& tr = dm.IBTransactionDAT;
-    const bool started = !tr.InTransaction();
+    db::OwnTransaction own(dm.IBTransactionDAT);
     try {
-        if (started) tr.StartTransaction();
+        own.Start();
         NameLines(balance, kingakuPlus);
-        if (started) tr.Commit();
+        own.Commit();
     } catch (const db::DbError& error) {
         dm.ReportDbError(error, "pcBalanceSheet_Calcu", "", true);
-        if (started) RollbackQuietly(tr);
+        own.Rollback();
         throw;
     } catch (...) {
-        if (started) RollbackQuietly(tr);
+        own.Rollback();
         throw;
     }
 }

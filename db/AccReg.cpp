@@ -13,6 +13,7 @@
 
 #include "common/AppEnvironment.h"
 #include "common/Sjis.h"
+#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
 namespace kerna::db {
@@ -21,24 +22,16 @@ namespace {
 using Operation = std::function<void(Database&, Transaction&)>;
 
 // Never raises: the error that led here is the one passed on.
-void RollbackQuietly(Transaction& tr) noexcept {
-    try {
-        if (tr.InTransaction()) tr.Rollback();
-    } catch (...) {
-    }
-}
-
 // Runs op on the main user transaction, starting and ending it only when it was not active.
 void InMainTransaction(const Operation& op) {
     TDM& dm = DM();
-    Transaction& tr = dm.IBTransactionDAT;
-    const bool started = !tr.InTransaction();
-    if (started) tr.StartTransaction();
+    OwnTransaction own(dm.IBTransactionDAT);
+    own.Start();
     try {
-        op(dm.IBDatabaseDAT, tr);
-        if (started) tr.Commit();
+        op(dm.IBDatabaseDAT, dm.IBTransactionDAT);
+        own.Commit();
     } catch (...) {
-        if (started) RollbackQuietly(tr);
+        own.Rollback();
         throw;
     }
 }

@@ -6,6 +6,16 @@
 
 namespace kerna::db {
 
+// Rolls back whatever is active, never raising: it runs while another error is handled, which
+// is the one to report.
+inline void RollbackQuietly(Transaction& transaction) noexcept {
+    try {
+        if (transaction.InTransaction()) transaction.Rollback();
+    } catch (...) {
+        // The transaction dies with the error that led here.
+    }
+}
+
 class OwnTransaction {
   public:
     explicit OwnTransaction(Transaction& transaction) : transaction_(transaction) {}
@@ -22,12 +32,7 @@ class OwnTransaction {
     }
     // Never raises: it runs while another error is being handled.
     void Rollback() noexcept {
-        if (!started_ || !transaction_.InTransaction()) return;
-        try {
-            transaction_.Rollback();
-        } catch (...) {
-            // The error that led here is the one reported.
-        }
+        if (started_) RollbackQuietly(transaction_);
     }
     // Commits what was started without raising, for the failure path of an operation that
     // keeps what it wrote.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/AppEnvironment.h"
+#include "db/OwnTransaction.h"
 
 namespace kerna::db {
 namespace {
@@ -49,14 +50,6 @@ int NumberOrZero(const std::string& text) {
     int value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : 0;
-}
-
-void RollbackQuietly(Transaction& transaction) {
-    try {
-        transaction.Rollback();
-    } catch (...) {
-        // The error that led here is the one reported.
-    }
 }
 
 }  // namespace
@@ -172,22 +165,19 @@ bool TDM::AccDatDropDatabase(const std::string& host, const std::string& dataDir
 }
 
 void TDM::DeleteLogonInfo() {
-    bool started = false;
+    OwnTransaction own(IBTransactionDEF);
     try {
-        if (!IBTransactionDEF.InTransaction()) {
-            IBTransactionDEF.StartTransaction();
-            started = true;
-        }
+        own.Start();
         Query query(IBDatabaseDEF, IBTransactionDEF,
                     "DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE");
         query.SetInt64("OPCODE", Env().OperatorKey);
         query.ExecSQL();
-        if (started) IBTransactionDEF.Commit();
+        own.Commit();
     } catch (const DbError& e) {
-        if (started && IBTransactionDEF.InTransaction()) RollbackQuietly(IBTransactionDEF);
+        own.Rollback();
         ReportDbError(e, "TDM.DeleteLogonInfo", kLogonDeleteFailed, true);
     } catch (const std::exception& e) {
-        if (started && IBTransactionDEF.InTransaction()) RollbackQuietly(IBTransactionDEF);
+        own.Rollback();
         ShowUnlessFatal(kLogonDeleteFailed, e.what());
     }
 }
@@ -237,12 +227,9 @@ DataListPos TDM::FindDataListRec(const std::string& dataDir) {
         }
         return pos;
     }
-    bool started = false;
+    OwnTransaction own(IBTransactionDEF);
     try {
-        if (!IBTransactionDEF.InTransaction()) {
-            IBTransactionDEF.StartTransaction();
-            started = true;
-        }
+        own.Start();
         Query query(IBDatabaseDEF, IBTransactionDEF,
                     "SELECT REC FROM DATALIST WHERE (GROUPID=:GROUPID) AND "
                     "(UPPER(PASNAME)=:PASNAME)");
@@ -251,10 +238,10 @@ DataListPos TDM::FindDataListRec(const std::string& dataDir) {
         query.Open();
         if (query.Next()) pos.Rec = query.AsInteger("REC");
         query.Close();
-        if (started) IBTransactionDEF.Commit();
+        own.Commit();
     } catch (const std::exception&) {
         // Unknown stays 0; the caller treats it as "not in the catalogue".
-        if (started && IBTransactionDEF.InTransaction()) RollbackQuietly(IBTransactionDEF);
+        own.Rollback();
     }
     return pos;
 }

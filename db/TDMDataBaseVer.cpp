@@ -1,5 +1,6 @@
 // The version of the opened data's database structure.
 
+#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
 namespace kerna::db {
@@ -7,14 +8,6 @@ namespace {
 
 const char* const kVersionFailed = "データベースのバージョンの取得に失敗しました。";
 const char* const kNoVersion = "0.0.0";
-
-void RollbackQuietly(Transaction& transaction) {
-    try {
-        if (transaction.InTransaction()) transaction.Rollback();
-    } catch (...) {
-        // The error that led here is the one reported.
-    }
-}
 
 }  // namespace
 

@@ -170,14 +170,6 @@ void RecordOperator(AppEnvironment& env, const LogonRow& row) {
     SaveConnectMode(env, env.ConnectionMode);
 }
 
-void RollbackQuietly(db::Transaction& transaction) {
-    try {
-        if (transaction.InTransaction()) transaction.Rollback();
-    } catch (...) {
-        // The error that led here is the one reported.
-    }
-}
-
 std::string LogonFailedText() {
     std::string text = kLogonFailed;
     text.replace(text.find("%s"), 2, Env().AppDisplayName);
@@ -200,11 +192,11 @@ LogonOutcome LogOn(AppEnvironment& env, int code, const std::string& password) {
         RecordOperator(env, row);
         return LogonOutcome::LoggedOn;
     } catch (const DbError& e) {
-        RollbackQuietly(dm.IBTransactionDEF);
+        db::RollbackQuietly(dm.IBTransactionDEF);
         dm.ReportDbError(e, "TLogonBox.OKBtnClick", {}, false);
         ShowMessage(MsgKind::Error, LogonFailedText());
     } catch (const std::exception& e) {
-        RollbackQuietly(dm.IBTransactionDEF);
+        db::RollbackQuietly(dm.IBTransactionDEF);
         db::ShowError(LogonFailedText(), e.what());
     }
     return LogonOutcome::Failed;
