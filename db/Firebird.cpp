@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "common/Sjis.h"
+#include "common/TextCase.h"
 
 namespace kerna::db {
 
@@ -105,16 +106,6 @@ class Releaser {
     T* object_;
 };
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool IsNameStart(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -200,7 +191,7 @@ unsigned char TpbTag(const std::string& name) {
         {"read", isc_tpb_read},
         {"write", isc_tpb_write},
     };
-    auto it = tags.find(Lower(Trimmed(name)));
+    auto it = tags.find(LowerAscii(Trimmed(name)));
     if (it == tags.end()) throw std::invalid_argument("unknown transaction parameter: " + name);
     return it->second;
 }
@@ -235,9 +226,9 @@ Database::~Database() {
 }
 
 std::string Database::Param(const std::string& key) const {
-    std::string prefix = Lower(key) + "=";
+    std::string prefix = LowerAscii(key) + "=";
     for (const std::string& p : params_) {
-        if (Lower(p.substr(0, prefix.size())) == prefix) return p.substr(prefix.size());
+        if (LowerAscii(p.substr(0, prefix.size())) == prefix) return p.substr(prefix.size());
     }
     return {};
 }
@@ -385,7 +376,7 @@ std::string RewriteNamedParams(const std::string& sql, std::vector<std::string>&
         } else if (c == ':' && i + 1 < sql.size() && IsNameStart(sql[i + 1])) {
             size_t end = i + 1;
             while (end < sql.size() && IsNameChar(sql[end])) ++end;
-            names.push_back(Upper(sql.substr(i + 1, end - i - 1)));
+            names.push_back(UpperAscii(sql.substr(i + 1, end - i - 1)));
             out += '?';
             i = end;
         } else {
@@ -416,7 +407,7 @@ void Query::SetSQL(const std::string& sql) {
 }
 
 void Query::SetValue(const std::string& name, Value value) {
-    values_[Upper(name)] = std::move(value);
+    values_[UpperAscii(name)] = std::move(value);
 }
 
 void Query::SetString(const std::string& name, const std::string& utf8) {
@@ -476,7 +467,7 @@ void Query::DescribeOutput() {
         c.nullOffset = outMeta_->getNullOffset(&status, i);
         c.scale = outMeta_->getScale(&status, i);
         status.Check();
-        columnIndex_.emplace(Upper(c.name), static_cast<int>(i));
+        columnIndex_.emplace(UpperAscii(c.name), static_cast<int>(i));
         columns_.push_back(std::move(c));
     }
     row_.assign(outMeta_->getMessageLength(&status), 0);
@@ -644,7 +635,7 @@ int Query::FieldCount() const {
 }
 
 int Query::FieldIndex(const std::string& name) const {
-    auto it = columnIndex_.find(Upper(name));
+    auto it = columnIndex_.find(UpperAscii(name));
     if (it == columnIndex_.end()) throw std::out_of_range("no field named " + name);
     return it->second;
 }

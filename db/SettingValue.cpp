@@ -1,9 +1,9 @@
 #include "db/SettingValue.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
+
+#include "common/TextCase.h"
 
 namespace kerna::db {
 namespace {
@@ -30,10 +30,7 @@ double ParseReal(const std::string& text) {
 }
 
 bool IsTrue(const std::string& text) {
-    std::string upper = text;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
-    return upper == "TRUE";
+    return UpperAscii(text) == "TRUE";
 }
 
 template <typename T>

@@ -1,10 +1,10 @@
 #include "db/TDM.h"
 
-#include <cctype>
 #include <charconv>
 #include <memory>
 
 #include "common/AppEnvironment.h"
+#include "common/TextCase.h"
 #include "db/OwnTransaction.h"
 
 namespace kerna::db {
@@ -23,11 +23,6 @@ std::unique_ptr<TDM>& Instance() {
 
 std::string OrDefault(const std::string& value, const std::string& fallback) {
     return value.empty() ? fallback : value;
-}
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Folder components, split at either separator (catalogue paths come from Windows too).

@@ -1,11 +1,10 @@
 #include "export/ComDataExp.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
 #include "common/IniFile.h"
+#include "common/TextCase.h"
 #include "platform/KnownFolders.h"
 #include "platform/RegistryStore.h"
 
@@ -16,16 +15,6 @@ namespace fs = std::filesystem;
 
 // The section of "Kerna.ini" that belongs to the corporate-tax target kind "HJ".
 constexpr const char* kLinkageSection = "HOJINZEI";
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
 
 std::string CommonFolder(const std::string& exeDir, const std::string& homeDir) {
     std::string common = platform::CommonAppDataDir();
@@ -42,10 +31,10 @@ std::string ReadProductInfo(const std::string& registryPath, const std::string& 
     if (!registry.KeyExists(appRegKey)) return "";
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%.2d", generation);
-    const std::string wanted = Lower(zaimuRegKey) + suffix;
+    const std::string wanted = LowerAscii(zaimuRegKey) + suffix;
     const std::vector<std::string> subKeys = registry.SubKeys(appRegKey);
     for (auto it = subKeys.rbegin(); it != subKeys.rend(); ++it) {
-        if (Lower(*it).find(wanted) != std::string::npos) {
+        if (LowerAscii(*it).find(wanted) != std::string::npos) {
             return registry.ReadString(appRegKey + "\\" + *it, valueName).value_or("");
         }
     }
@@ -55,7 +44,7 @@ std::string ReadProductInfo(const std::string& registryPath, const std::string& 
 TComDataExport::TComDataExport(int functionId, const std::string& exportFileName,
                                const TAppInfoRec& appInfo, const std::string& registryPath) {
     const std::string runningExe = platform::ExecutablePath();
-    ExeName = Upper(fs::path(runningExe).filename().string());
+    ExeName = UpperAscii(fs::path(runningExe).filename().string());
     ExeDir = fs::path(runningExe).parent_path().string();
     ExeDrive = platform::DriveOf(ExeDir);
     CommonDir = CommonFolder(ExeDir, appInfo.HomeDir);

@@ -1,7 +1,6 @@
 #include "export/TextRules.h"
 
-#include <algorithm>
-#include <cctype>
+#include "common/TextCase.h"
 
 namespace kerna {
 
@@ -22,10 +21,7 @@ std::string RemoveBlanks(const std::string& s) {
 }
 
 bool IsTrueText(const std::string& s) {
-    std::string upper = s;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
-    return upper == "TRUE";
+    return UpperAscii(s) == "TRUE";
 }
 
 void TMojiBunkatu::Clear() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/Sjis.h"
+#include "common/TextCase.h"
 #include "platform/AtomicFile.h"
 
 namespace kerna {
@@ -24,8 +25,8 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-bool NamesShiftJis(std::string encoding) {
-    for (char& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+bool NamesShiftJis(const std::string& name) {
+    const std::string encoding = LowerAscii(name);
     return encoding == "shift_jis" || encoding == "shift-jis" || encoding == "sjis" ||
            encoding == "cp932" || encoding == "windows-31j";
 }

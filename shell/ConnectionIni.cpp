@@ -1,9 +1,9 @@
 #include "shell/ConnectionIni.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "common/IniFile.h"
+#include "common/TextCase.h"
 
 namespace kerna {
 namespace {
@@ -14,16 +14,6 @@ const char* SectionOf(int mode) {
 
 std::string YesNo(bool flag) {
     return flag ? "YES" : "NO";
-}
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
 }
 
 std::string NativeFromStored(std::string path) {
@@ -80,11 +70,11 @@ bool ReadConnectionSection(AppEnvironment& env, int mode) {
     const std::string s = SectionOf(mode);
     if (ini.ReadSectionValues(s).empty()) return false;
     env.ServerHost = ini.ReadString(s, "HOSTNAME");
-    env.GoGlobal = Upper(ini.ReadString(s, "GOGLOBAL")) == "YES";
-    env.GroupMode = Upper(ini.ReadString(s, "GROUP")) == "YES";
+    env.GoGlobal = UpperAscii(ini.ReadString(s, "GOGLOBAL")) == "YES";
+    env.GroupMode = UpperAscii(ini.ReadString(s, "GROUP")) == "YES";
     env.SystemDbDir = NativeFromStored(ini.ReadString(s, "SYSDIR"));
-    env.DbUser = Upper(ini.ReadString(s, "USER"));
-    env.DbPassword = Lower(ini.ReadString(s, "PASSWORD"));
+    env.DbUser = UpperAscii(ini.ReadString(s, "USER"));
+    env.DbPassword = LowerAscii(ini.ReadString(s, "PASSWORD"));
     return true;
 }
 
