@@ -262,12 +262,16 @@ std::optional<int> ParseInteger(const std::string& text) {
 
 struct IniFile::Impl {
     std::unique_ptr<SjisIni> ini;
-    std::string pending;  // the bytes the next Save writes
+    std::string parsedBytes;  // the file's bytes that ini was parsed from
+    std::string pending;      // the bytes the next Save writes
 
-    // Every call sees the file as it is now, as the profile functions do; what cannot be
-    // parsed reads as an empty file. A NUL byte would end SimpleIni's text early.
+    // Every call sees the file as it is now, as the profile functions do; the parse is reused
+    // while the bytes are unchanged. What cannot be parsed reads as an empty file. A NUL byte
+    // would end SimpleIni's text early.
     SjisIni& Load(const std::string& path) {
         std::string bytes = ReadBytes(path);
+        if (ini && bytes == parsedBytes) return *ini;
+        parsedBytes = bytes;
         std::replace(bytes.begin(), bytes.end(), '\0', ' ');
         ini = std::make_unique<SjisIni>(false, true, false);
         if (ini->LoadData(bytes.data(), bytes.size()) < 0) {
