@@ -44,9 +44,10 @@ bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
     state.HandOff = command.HandOff;
     if (!ReadApplicationInfo(state.AppInfo)) return false;
     ApplyAppInfo(state.AppInfo, Env());
-    state.Exporter = std::make_unique<THojinZeiDataExport>(static_cast<int>(state.HandOff.CallerParam),
-                                                      state.HandOff.OutputFileName, state.AppInfo,
-                                                      platform::RegistryPath());
+    state.Exporter = std::make_unique<THojinZeiDataExport>(
+        static_cast<int>(state.HandOff.CallerParam), state.HandOff.OutputFileName, state.AppInfo,
+        platform::RegistryPath());
+    state.Exporter->CreateEquityStatement();
     if (state.Exporter->TargetName.empty()) {
         ShowMessage(MsgKind::Error,
                     "起動情報の初期化に失敗しました。アプリケーションを強制終了します。");

@@ -1,0 +1,220 @@
+#include "taxdata/ChukihyoRendoIO.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "common/Currency.h"
+#include "common/Date.h"
+#include "db/AccReg.h"
+#include "db/OwnTransaction.h"
+#include "db/TDM.h"
+#include "export/XMLSaveDoc.h"
+
+namespace kerna {
+namespace {
+
+constexpr int kReadMode = 2;
+
+constexpr const char* kSelectEntries =
+    "SELECT FRENDO_ID,FXBRL_KEY,FROW_NO,FTYPE,FVALUE "
+    "FROM KESSAN_CHUKIHYO_RENDO "
+    "WHERE FRENDO_ID=:FRENDO_ID "
+    "ORDER BY FROW_NO,FXBRL_KEY";
+
+// The day counts of 0001-01-01 and 9999-12-31, the range of the stored date-time values.
+constexpr double kFirstDay = -693593;
+constexpr double kLastDay = 2958465;
+
+// A decimal or exponent number with optional blanks around it; nothing for any other text.
+std::optional<double> ParseFloat(const std::string& text) {
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return std::nullopt;
+    std::string_view body(text.data() + begin, text.find_last_not_of(' ') + 1 - begin);
+    if (body.front() == '+' && body.size() > 1 && body[1] != '-') body.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (error != std::errc{} || end != body.data() + body.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string FormatWholeAmount(const std::string& text) {
+    return std::to_string(Currency::Parse(text).value_or(Currency{}).RoundToYen());
+}
+
+// The fraction of a day count is the time of day, so the date is its whole part.
+std::string FormatDayCount(const std::string& text) {
+    double days = ParseFloat(text).value_or(0);
+    if (days < kFirstDay || days >= kLastDay + 1) days = 0;
+    const Date date{std::chrono::sys_days(kZeroDate) +
+                    std::chrono::days(static_cast<int64_t>(std::trunc(days)))};
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return buffer;
+}
+
+// Fifteen significant digits, no trailing zeros.
+std::string FormatRatio(const std::string& text) {
+    const double value = ParseFloat(text).value_or(0);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value == 0 ? 0.0 : value);
+    return buffer;
+}
+
+// Splits at CR LF, CR or LF; a final line break does not start another line.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+// A text value keeps one "Line" per line; any other value is one "Line" of its lines, each
+// ended by CR LF.
+void WriteValueLines(TXmlSaveDoc& doc, TXmlNode* element, const TChukihyoRendoRec& row,
+                     const std::string& formatted) {
+    const std::vector<std::string> lines = SplitLines(formatted);
+    if (row.ValueType == "文字") {
+        for (const std::string& line : lines) doc.AddTextNode(element, "Line", line);
+        return;
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    doc.AddTextNode(element, "Line", text);
+}
+
+}  // namespace
+
+void TChukihyoRendoIO::LoadRows(int linkId, int mode) {
+    LinkId = static_cast<uint8_t>(linkId);
+    Mode = static_cast<uint8_t>(mode);
+    Rows.clear();
+    Count = 0;
+    if (Mode != kReadMode) return;
+    Rows.reserve(kNotesRowCount);
+    ReadValues();
+    Rows.resize(static_cast<size_t>(Count));
+}
+
+bool TChukihyoRendoIO::ReadValues() {
+    db::TDM& dm = db::DM();
+    db::OwnTransaction own(dm.IBTransactionDAT);
+    bool done = true;
+    try {
+        own.Start();
+        db::Query query(dm.IBDatabaseDAT, dm.IBTransactionDAT, kSelectEntries);
+        query.SetInteger("FRENDO_ID", LinkId);
+        query.Open();
+        while (query.Next()) {
+            const TChukihyoRendoRec* known = FindByKey(query.AsString("FXBRL_KEY"));
+            if (known == nullptr) continue;
+            TChukihyoRendoRec row = *known;
+            row.NoteValue = query.IsNull("FVALUE") ? "" : query.AsString("FVALUE");
+            AddWithAncestors(row);
+        }
+        query.Close();
+    } catch (const std::exception&) {
+        // An older data without the table, or a lost connection: what was read is written.
+        done = false;
+    }
+    own.CommitQuietly();
+    return done;
+}
+
+TChukihyoRendoRec TChukihyoRendoIO::GetRow(int index) const {
+    return Rows.at(static_cast<size_t>(index));
+}
+
+void TChukihyoRendoIO::AddWithAncestors(const TChukihyoRendoRec& row) {
+    const int ancestors = row.NestLevel - (row.Depth > 0 ? 1 : 0);
+    std::vector<TChukihyoRendoRec> chain{row};
+    for (int i = 0; i < ancestors; ++i) {
+        const TChukihyoRendoRec* parent = FindByRowId(chain.front().ParentId);
+        if (parent == nullptr) break;
+        chain.insert(chain.begin(), *parent);
+        chain.front().NoteValue.clear();
+    }
+    for (const TChukihyoRendoRec& entry : chain) {
+        if (entry.XbrlKey.empty() || HasKey(entry.XbrlKey)) continue;
+        Rows.push_back(entry);
+        ++Count;
+    }
+}
+
+std::string TChukihyoRendoIO::FormatNoteValue(const TChukihyoRendoRec& row) const {
+    const std::string& value = row.NoteValue;
+    if (value.empty()) return "";
+    const std::string& type = row.ValueType;
+    if (type == "文字") return value;
+    if (type == "金額" || type == "株") return FormatWholeAmount(value);
+    if (type == "日付") return FormatDayCount(value);
+    if (type == "割合") return FormatRatio(value);
+    return "";
+}
+
+bool TChukihyoRendoIO::Belongs(const TChukihyoRendoRec& row) const {
+    return row.LinkId == 0 || row.LinkId == LinkId;
+}
+
+const TChukihyoRendoRec* TChukihyoRendoIO::FindByKey(const std::string& xbrlKey) const {
+    for (const TChukihyoRendoRec& row : NotesTaxonomy()) {
+        if (Belongs(row) && row.XbrlKey == xbrlKey) return &row;
+    }
+    return nullptr;
+}
+
+const TChukihyoRendoRec* TChukihyoRendoIO::FindByRowId(const std::string& rowId) const {
+    for (const TChukihyoRendoRec& row : NotesTaxonomy()) {
+        if (Belongs(row) && row.RowId == rowId) return &row;
+    }
+    return nullptr;
+}
+
+bool TChukihyoRendoIO::HasKey(const std::string& xbrlKey) const {
+    for (const TChukihyoRendoRec& row : Rows) {
+        if (row.XbrlKey == xbrlKey) return true;
+    }
+    return false;
+}
+
+std::string ReadNotesTemplate() {
+    return std::get<std::string>(
+        db::ReadAccReg("法人決算書", "個別注記表テンプレート", "文字", ""));
+}
+
+// Slot n + 1 holds the last element of nest level n; slot 0 is "DATA". A chain that starts
+// below its group (a share count brings in its item but not the item's group) can find the slot
+// above still empty; the element then goes under the deepest element written above it, at
+// least under "ListNotesNonConsolidated".
+void WriteNotesTable(TXmlSaveDoc& doc, TXmlNode* dataNode, const TChukihyoRendoIO& io) {
+    std::array<TXmlNode*, 10> slots{};
+    slots[0] = dataNode;
+    slots[1] = doc.AddNode(dataNode, "ListNotesNonConsolidated");
+    for (const TChukihyoRendoRec& row : io.Rows) {
+        const size_t level = static_cast<size_t>(row.NestLevel);
+        size_t slot = std::min(level, slots.size() - 2);
+        while (slot > 1 && slots[slot] == nullptr) --slot;
+        TXmlNode* element = doc.AddNode(slots[slot], row.XbrlKey);
+        slots[std::min(level, slots.size() - 2) + 1] = element;
+        if (!row.NoteValue.empty()) WriteValueLines(doc, element, row, io.FormatNoteValue(row));
+    }
+}
+
+}  // namespace kerna

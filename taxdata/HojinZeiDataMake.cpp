@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "export/XMLSaveDoc.h"
+#include "taxdata/TaxDataErrors.h"
 
 namespace kerna {
 
@@ -12,8 +13,13 @@ int THojinZeiDataMake::BuildData(TXmlSaveDoc& doc) {
     MakeIncomeStatement();
     if (CorporationKind == kCorporation) {
         MakeCostReport();
-        // The equity-change statement's rows and the notes-table template are collected here;
-        // an inconsistent equity-change statement returns before anything is written.
+        if (EquityFlag == 1) {
+            MakeEquityRows();
+            if (ResultCode == kEquityInconsistentResult) return ResultCode;
+        }
+        LoadNotesTemplate();
+    } else if (CorporationKind == kMedicalCorporation) {
+        MakeAppropriation();
     }
 
     Slots slots{};
@@ -21,9 +27,33 @@ int THojinZeiDataMake::BuildData(TXmlSaveDoc& doc) {
     WriteStatement(doc, slots, "BalanceSheet", BSItems);
     WriteStatement(doc, slots, "IncomeStatement", PLItems);
     WriteStatement(doc, slots, "ScheduleCostGoodsManufactured", CostItems);
-    // The equity-change statement and the notes table of a corporation, or the appropriation
-    // statement of a medical corporation, follow the three statements here.
+    WriteFurtherStatements(doc, slots[0]);
     return ResultCode;
+}
+
+void THojinZeiDataMake::MakeEquityRows() {
+    ResultCode = kerna::MakeEquityRows(*this, EquityRows, EquityFlag);
+}
+
+void THojinZeiDataMake::LoadNotesTemplate() {
+    NotesTemplate = ReadNotesTemplate();
+    if (NotesTemplate != kKernaNotesTemplate) return;
+    NotesIO.LoadRows(1, 2);
+    ResultCode = 1;
+}
+
+void THojinZeiDataMake::MakeAppropriation() {
+    Appropriation = kerna::MakeAppropriation(*this);
+    ResultCode = 1;
+}
+
+void THojinZeiDataMake::WriteFurtherStatements(TXmlSaveDoc& doc, TXmlNode* data) const {
+    if (CorporationKind == kCorporation) {
+        if (EquityFlag == 1) WriteEquityStatement(doc, data, EquityRows);
+        if (NotesTemplate == kKernaNotesTemplate) WriteNotesTable(doc, data, NotesIO);
+    } else if (CorporationKind == kMedicalCorporation) {
+        WriteAppropriation(doc, data, Appropriation);
+    }
 }
 
 // Each item goes under the last group of the depth above it. An item whose depth has no group

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "aggregation/ComRendo.h"
+#include "taxdata/ChukihyoRendoIO.h"
+#include "taxdata/EquityRows.h"
 #include "taxdata/HojinZeiItem.h"
+#include "taxdata/RiekiSyobun.h"
 #include "taxdata/StatementTables.h"
 
 namespace kerna {
@@ -26,6 +29,12 @@ class THojinZeiDataMake : public TZaimuDataLoad {
     void MakeBalanceSheet();
     void MakeIncomeStatement();
     void MakeCostReport();
+    // The equity-change statement's rows; ResultCode 9 when a pair is one the tax application
+    // refuses (the warning has been shown).
+    void MakeEquityRows();
+    // The notes table's rows, when the data's template setting links them.
+    void LoadNotesTemplate();
+    void MakeAppropriation();
 
     // Collect one item into WorkItems; an "Item" with a zero amount is not collected.
     void AddTotalItem(const std::string& code, int level, bool isItem, Currency amount,
@@ -39,6 +48,10 @@ class THojinZeiDataMake : public TZaimuDataLoad {
     int EquityFlag = 0;  // 1: write the equity-change statement
     std::vector<THojinZeiItemValue> WorkItems;
     std::vector<THojinZeiItemValue> BSItems, PLItems, CostItems;
+    std::vector<THojinZeiKabunusiSisanItemValue> EquityRows;
+    TRiekiSyobunKeisansyoItemValue Appropriation;
+    std::string NotesTemplate;
+    TChukihyoRendoIO NotesIO;
 
   private:
     // The writer's element slots: 0 "DATA", 1 the statement, n + 2 the last group of depth n.
@@ -53,6 +66,9 @@ class THojinZeiDataMake : public TZaimuDataLoad {
     std::vector<THojinZeiItemValue> SortedWorkItems() const;
     void WriteStatement(TXmlSaveDoc& doc, Slots& slots, const std::string& name,
                         const std::vector<THojinZeiItemValue>& items) const;
+    // The statements that follow the three: equity changes and notes of a corporation, or the
+    // appropriation of a medical corporation.
+    void WriteFurtherStatements(TXmlSaveDoc& doc, TXmlNode* data) const;
 
     TaxStatement statement_ = TaxStatement::BalanceSheet;
     int incomeTaxesIndex_ = -1;  // the income-taxes section in WorkItems, once collected

@@ -1,0 +1,48 @@
+#pragma once
+// The assignments of the equity-change statement: the data's own equity accounts and change
+// reasons, each with the target account or target change reason the user assigned to it, and
+// the make flag. Loaded from the user database, kept in the settings file KrRendo.ini; the
+// wizard's assignment page and the headless export share it.
+
+#include <string>
+#include <vector>
+
+namespace kerna {
+
+// One source account or one source change reason with its assignment.
+struct THojinZeiWariateItem {
+    std::string Key;           // account: KGROUP + SUBREC; change reason: REC
+    std::string SourceName;    // the name in the data, without blanks for an account
+    std::string AssignedName;  // the target name; empty when none
+    int AssignedIndex = -1;    // its position in the target table; -1 when none
+    std::string SequenceKey;   // account: KGROUP + its number within the KGROUP, from 1
+    std::string KGroup;        // account only
+    int SubRec = 0;            // account only
+};
+
+// The settings file in the user's temporary folder.
+std::string KrRendoIniPath();
+
+class THojinZeiKabunusiSihonHendouKeisansyo {
+  public:
+    // Reads the source equity accounts of the user database, every one unassigned. On an
+    // error: its message, false, and the accounts read so far.
+    bool LoadAccounts();
+    // Reads the source change reasons (those with a name), unassigned; errors as above.
+    bool LoadReasons();
+
+    // MakeFlag and the assignments from / to the settings file; other keys and sections of
+    // the file stay as they are.
+    void LoadAssignments();
+    void SaveAssignments();
+
+    // Gives every line without an assignment the target entry of the same name, else the
+    // "do not assign" entry. Lines that have an assignment keep it.
+    void AssignByName();
+
+    int MakeFlag = 0;  // 1: make the statement; set by LoadAssignments
+    std::vector<THojinZeiWariateItem> Accounts;
+    std::vector<THojinZeiWariateItem> Reasons;
+};
+
+}  // namespace kerna

@@ -10,12 +10,20 @@ namespace kerna {
 void THojinZeiDataExport::MakeData(TXmlSaveDoc& doc) {
     auto maker = std::make_unique<THojinZeiDataMake>();
     SetBuilderConditions(*this, *maker);
+    maker->EquityFlag = EquityStatement ? EquityStatement->MakeFlag : 0;
     RunSyukei([&maker] { maker->KessansyoSyukei(); });
     CheckBuildResult(maker->BuildData(doc));
 }
 
-// The equity-change statement's make flag becomes the builder's EquityFlag here once the
-// exporter owns that statement's builder.
+void THojinZeiDataExport::CreateEquityStatement() {
+    if (!EquityStatement)
+        EquityStatement = std::make_unique<THojinZeiKabunusiSihonHendouKeisansyo>();
+}
+
+void THojinZeiDataExport::FreeEquityStatement() {
+    EquityStatement.reset();
+}
+
 void SetBuilderConditions(const TComDataExport& exporter, THojinZeiDataMake& maker) {
     maker.CorporationKind = exporter.CorporationKind;
     maker.TaxKubun = exporter.TaxExclusive;

@@ -4,9 +4,11 @@
 // intermediate file.
 
 #include <functional>
+#include <memory>
 
 #include "export/ComDataExp.h"
 #include "taxdata/HojinZeiDataMake.h"
+#include "taxdata/KabunusiSihonHendou.h"
 
 namespace kerna {
 
@@ -18,6 +20,12 @@ class THojinZeiDataExport : public TComDataExport {
     // aggregation fails, 2 for an element without print name, 6 for an inconsistent
     // equity-change statement; nothing is written to disk here.
     void MakeData(TXmlSaveDoc& doc) override;
+
+    // The wizard's equity-change statement builder: created once right after the exporter,
+    // freed before it. Its make flag decides whether MakeData builds that statement.
+    void CreateEquityStatement();
+    void FreeEquityStatement();
+    std::unique_ptr<THojinZeiKabunusiSihonHendouKeisansyo> EquityStatement;
 };
 
 // The run's conditions as the builder takes them.

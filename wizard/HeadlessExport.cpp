@@ -12,7 +12,9 @@
 #include "shell/Startup.h"
 #include "taxdata/hj21.h"
 #include "wizard/DataOpen.h"
+#include "wizard/EquityAssignments.h"
 #include "wizard/IntermediateFile.h"
+#include "wizard/LinkageSettings.h"
 #include "wizard/PeriodRule.h"
 
 namespace kerna {
@@ -65,19 +67,32 @@ int WriteFile(TComDataExport& exporter) {
     }
 }
 
+// Finish as the wizard does it: the assignments go to the settings file before the file is
+// written, and the settings file back to the data afterwards, whatever the outcome.
+int FinishExport(THojinZeiDataExport& exporter) {
+    exporter.EquityStatement->SaveAssignments();
+    const int result = WriteFile(exporter);
+    SaveLinkageSettings(exporter.TargetKind);
+    return result;
+}
+
 // Logged on: open the data, then write.
 int ExportData(const ExportOptions& options, StartupState& state, const ProgressFn& progress,
                bool& dataConnected) {
     AppEnvironment& env = Env();
     env.CurrentDataDir = options.ServerHost.empty() ? LocalPath(options.DataDir) : options.DataDir;
     progress("会計データに接続中です…");
-    TComDataExport& exporter = *state.Exporter;
+    THojinZeiDataExport& exporter = *state.Exporter;
     if (OpenSelectedData(exporter.RequiredVersion, dataConnected) != DataOpenResult::Opened) {
         return kResultCancelled;
     }
+    LoadLinkageSettings(exporter.TargetKind);
+    if (!PrepareEquityAssignments(*exporter.EquityStatement, db::AccInfo().DATATYPE)) {
+        return kResultFailed;
+    }
     SetConditions(options, exporter);
     progress("連動データの作成中です…");
-    return WriteFile(exporter);
+    return FinishExport(exporter);
 }
 
 }  // namespace
@@ -94,6 +109,7 @@ int RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& c
         result = ExportData(options, state, progress, dataConnected);
         CloseConnections(dataConnected, true);
     }
+    state.Exporter->FreeEquityStatement();
     state.Exporter.reset();
     db::DestroyDM();
     return result;

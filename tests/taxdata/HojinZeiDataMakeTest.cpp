@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/Sjis.h"
+#include "db/TDM.h"
 #include "export/DataExportError.h"
 #include "export/XMLSaveDoc.h"
+#include "tests/db/SettingsFixture.h"
 #include "tests/taxdata/TaxDataFixture.h"
 
 namespace kerna {
@@ -59,7 +61,17 @@ void FillCorporation(TaxDataFixture& f) {
     f.Account("1100", "雑", 1, 1003, "999");
 }
 
-TEST(HojinZeiDataMakeTest, CorporationStatementsAsWritten) {
+// The builder reads the data's statement settings (notes template, appropriation) from an
+// empty user database, where every setting has its default.
+class HojinZeiDataMakeTest : public test::SettingsFixture {
+  protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
+    }
+};
+
+TEST_F(HojinZeiDataMakeTest, CorporationStatementsAsWritten) {
     TaxDataFixture f(1);
     FillCorporation(f);
     const Lines expected = {
@@ -110,7 +122,7 @@ TEST(HojinZeiDataMakeTest, CorporationStatementsAsWritten) {
     EXPECT_EQ(f.BuildOutline(), expected);
 }
 
-TEST(HojinZeiDataMakeTest, ItemsCarryTheirSortCodesAndDepths) {
+TEST_F(HojinZeiDataMakeTest, ItemsCarryTheirSortCodesAndDepths) {
     TaxDataFixture f(1);
     FillCorporation(f);
     f.BuildBytes();
@@ -130,7 +142,7 @@ TEST(HojinZeiDataMakeTest, ItemsCarryTheirSortCodesAndDepths) {
 }
 
 // Equal codes keep the order in which the walk met them, whatever that order is.
-TEST(HojinZeiDataMakeTest, EqualCodesKeepPrintOrder) {
+TEST_F(HojinZeiDataMakeTest, EqualCodesKeepPrintOrder) {
     for (const bool aFirst : {true, false}) {
         TaxDataFixture f(1);
         if (aFirst) f.Account("1100", "A", 1, 1001, "1");
@@ -148,7 +160,7 @@ TEST(HojinZeiDataMakeTest, EqualCodesKeepPrintOrder) {
 }
 
 // A total line is printed with its section's sign, whatever the nature of its last account.
-TEST(HojinZeiDataMakeTest, SignRuleTurnsAccountsOnly) {
+TEST_F(HojinZeiDataMakeTest, SignRuleTurnsAccountsOnly) {
     TaxDataFixture f(1);
     f.Account("3100", "資本金", 3, 1001, "1000");
     f.Account("3400", "自己株式", 4, 1001, "300");
@@ -167,7 +179,7 @@ TEST(HojinZeiDataMakeTest, SignRuleTurnsAccountsOnly) {
                                   "</DATA></REPORT>"));
 }
 
-TEST(HojinZeiDataMakeTest, ElementWithoutPrintNameButWithBalanceStopsTheRun) {
+TEST_F(HojinZeiDataMakeTest, ElementWithoutPrintNameButWithBalanceStopsTheRun) {
     // Also an element that no statement row takes, and one of the income statement.
     for (const std::string group : {"1100", "1950", "6100"}) {
         TaxDataFixture f(1);
@@ -186,7 +198,7 @@ TEST(HojinZeiDataMakeTest, ElementWithoutPrintNameButWithBalanceStopsTheRun) {
     }
 }
 
-TEST(HojinZeiDataMakeTest, ElementWithoutPrintNameAndWithoutBalanceIsSkipped) {
+TEST_F(HojinZeiDataMakeTest, ElementWithoutPrintNameAndWithoutBalanceIsSkipped) {
     TaxDataFixture f(1);
     f.Account("1100", "", 1, 1001, "0");
     f.Account("1100", "現金", 1, 1002, "10");

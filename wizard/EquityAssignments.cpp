@@ -1,0 +1,22 @@
+#include "wizard/EquityAssignments.h"
+
+#include "taxdata/KabunusiSihonHendou.h"
+
+namespace kerna {
+
+namespace {
+constexpr int kMedicalDataType = 3;
+}
+
+bool PrepareEquityAssignments(THojinZeiKabunusiSihonHendouKeisansyo& equity, int dataType) {
+    if (dataType == kMedicalDataType) {
+        equity.MakeFlag = 0;
+        return true;
+    }
+    if (!equity.LoadAccounts() || !equity.LoadReasons()) return false;
+    equity.LoadAssignments();
+    equity.AssignByName();
+    return true;
+}
+
+}  // namespace kerna

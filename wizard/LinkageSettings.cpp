@@ -1,0 +1,102 @@
+#include "wizard/LinkageSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "common/Sjis.h"
+#include "db/AccReg.h"
+#include "db/OwnTransaction.h"
+#include "db/TDM.h"
+#include "platform/AtomicFile.h"
+#include "taxdata/KabunusiSihonHendou.h"
+
+namespace kerna {
+namespace {
+
+constexpr const char* kGroup = "ケルナ連動";
+constexpr const char* kKey = "設定情報";
+constexpr const char* kMemo = "メモ";
+constexpr const char* kEquitySection = "HJ_株主資本等変動計算書";
+
+bool UsesLinkageSettings(const std::string& targetKind) {
+    return targetKind == "HJ" || targetKind == "RC";
+}
+
+// The text of the older place; the last row wins. Reading it never stops the wizard.
+std::string ReadLegacyText() {
+    db::TDM& dm = db::DM();
+    db::OwnTransaction own(dm.IBTransactionDAT);
+    std::string text;
+    try {
+        own.Start();
+        db::Query query(dm.IBDatabaseDAT, dm.IBTransactionDAT);
+        query.SetSQL("SELECT XSTR7 FROM SISETUMST WHERE SCODE=' '");
+        query.Open();
+        while (query.Next()) {
+            text = query.IsNull("XSTR7") ? std::string() : Cp932ToUtf8(query.AsBlob("XSTR7"));
+        }
+        query.Close();
+    } catch (const std::exception&) {
+        // What was read so far is used; the older place is optional.
+    }
+    own.CommitQuietly();
+    return text;
+}
+
+void ClearLegacyText() {
+    db::TDM& dm = db::DM();
+    db::OwnTransaction own(dm.IBTransactionDAT);
+    try {
+        own.Start();
+        db::Query query(dm.IBDatabaseDAT, dm.IBTransactionDAT);
+        query.SetSQL("UPDATE SISETUMST SET XSTR7='' WHERE SCODE=' '");
+        query.ExecSQL();
+        own.Commit();
+    } catch (const std::exception&) {
+        own.Rollback();
+    }
+}
+
+void MoveLegacySettings() {
+    const std::string legacy = ReadLegacyText();
+    if (legacy.find(kEquitySection) == std::string::npos) return;
+    db::WriteAccRegBlob(kGroup, kKey, kMemo, legacy);
+    ClearLegacyText();
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void ReportStoreError(const db::DbError& error, const std::string& location) {
+    db::DM().ReportDbError(error, location, "連動設定情報の読み書きに失敗しました。", false);
+}
+
+}  // namespace
+
+void LoadLinkageSettings(const std::string& targetKind) {
+    if (!UsesLinkageSettings(targetKind)) return;
+    std::string text;
+    try {
+        MoveLegacySettings();
+        db::ReadAccRegBlob(kGroup, kKey, text);
+    } catch (const db::DbError& e) {
+        ReportStoreError(e, "LoadLinkageSettings");
+    }
+    platform::WriteFileAtomically(KrRendoIniPath(), Utf8ToCp932(text));
+}
+
+void SaveLinkageSettings(const std::string& targetKind) {
+    if (!UsesLinkageSettings(targetKind)) return;
+    const std::string text = Cp932ToUtf8(ReadWholeFile(KrRendoIniPath()));
+    try {
+        db::WriteAccRegBlob(kGroup, kKey, kMemo, text);
+    } catch (const db::DbError& e) {
+        ReportStoreError(e, "SaveLinkageSettings");
+    }
+}
+
+}  // namespace kerna
