@@ -32,30 +32,30 @@ UPDATE ACCDEF2 SET KCODE = '322' WHERE KNAME = '割引手形';
 UPDATE ACCDEF2 SET KCODE = '323' WHERE KNAME = '裏書手形';
 
 -- The workshop makes part of what it sells: materials, factory wages, subcontracted painting
--- and factory overheads sit in the four cost sections (材料費 5410, 労務費 5610, 外注費 5681,
--- 製造経費 5710) under the cost headings of ACCDEF1. Their total is the year's 当期製品製造原価,
+-- and factory overheads sit in the four cost sections (材料費 5510 and 5530, 労務費 5600,
+-- 外注費 5685, 製造経費 5700) under the cost headings of ACCDEF1. Their total is the year's 当期製品製造原価,
 -- which the statements add into the cost of sales by themselves, so no transfer entry is
 -- booked. Materials left over at the year end go to 原材料 through 期末材料棚卸高. The drying
 -- kiln is overhauled every few years: a reserve under the tax special measures law
 -- (特別修繕準備金, 特別法上の準備金 2310) is provided for it at the year end.
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
-    VALUES (96, '153', '153', '原材料', 'ｹﾞﾝｻﾞｲﾘｮｳ', '1290', '1290', '1290', 3, 'B', 1, 0, 96);
+    VALUES (96, '153', '153', '原材料', 'ｹﾞﾝｻﾞｲﾘｮｳ', '1230', '1230', '1230', 3, 'B', 1, 0, 96);
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
     VALUES (97, '341', '341', '特別修繕準備金', 'ﾄｸﾍﾞﾂｼｭｳｾﾞﾝ', '2310', '2310', '2310', 1, 'B', 3, 0, 97);
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
-    VALUES (98, '541', '541', '材料仕入高', 'ｻﾞｲﾘｮｳｼｲﾚ', '5410', '5410', '5410', 1, 'P', 1, 2, 98);
+    VALUES (98, '541', '541', '材料仕入高', 'ｻﾞｲﾘｮｳｼｲﾚ', '5510', '5510', '5510', 1, 'P', 1, 2, 98);
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
-    VALUES (99, '542', '542', '期末材料棚卸高', 'ｷﾏﾂｻﾞｲﾘｮｳ', '5410', '5410', '5410', 2, 'P', 2, 0, 99);
+    VALUES (99, '542', '542', '期末材料棚卸高', 'ｷﾏﾂｻﾞｲﾘｮｳ', '5530', '5530', '5530', 1, 'P', 2, 0, 99);
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
-    VALUES (100, '561', '561', '賃金', 'ﾁﾝｷﾞﾝ', '5610', '5610', '5610', 1, 'P', 1, 0, 100);
+    VALUES (100, '561', '561', '賃金', 'ﾁﾝｷﾞﾝ', '5600', '5600', '5600', 1, 'P', 1, 0, 100);
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
-    VALUES (101, '565', '565', '外注加工費', 'ｶﾞｲﾁｭｳｶｺｳ', '5681', '5681', '5681', 1, 'P', 1, 2, 101);
+    VALUES (101, '565', '565', '外注加工費', 'ｶﾞｲﾁｭｳｶｺｳ', '5685', '5685', '5685', 1, 'P', 1, 2, 101);
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
-    VALUES (102, '571', '571', '電力料', 'ﾃﾞﾝﾘｮｸﾘｮｳ', '5710', '5710', '5710', 1, 'P', 1, 2, 102);
+    VALUES (102, '571', '571', '電力料', 'ﾃﾞﾝﾘｮｸﾘｮｳ', '5700', '5700', '5700', 1, 'P', 1, 2, 102);
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
-    VALUES (103, '572', '572', '減価償却費（製造）', 'ｹﾞﾝｶｾｲｿﾞｳ', '5710', '5710', '5710', 2, 'P', 1, 0, 103);
+    VALUES (103, '572', '572', '減価償却費（製造）', 'ｹﾞﾝｶｾｲｿﾞｳ', '5700', '5700', '5700', 2, 'P', 1, 0, 103);
 INSERT INTO KAMOKUMST (REC, KCODE, USERCODE, KNAME, KANA, GROUPM1, GROUPM2, GROUPM3, SUBREC, BSPL, TAISHAKU, TAXKBN, EXT1_KS)
-    VALUES (104, '822', '822', '特別修繕準備金繰入額', 'ﾄｸﾍﾞﾂｼｭｳｾﾞﾝｸ', '8210', '8210', '8210', 2, 'P', 1, 0, 104);
+    VALUES (104, '822', '822', '特別修繕準備金繰入額', 'ﾄｸﾍﾞﾂｼｭｳｾﾞﾝｸ', '8200', '8200', '8200', 2, 'P', 1, 0, 104);
 INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) SELECT REC, GROUPM1, SUBREC, '' FROM KAMOKUMST WHERE REC BETWEEN 96 AND 104;
 
 INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('法人決算書', '個別注記表テンプレート', '文字', 'ケルナ連動');

@@ -92,3 +92,32 @@ EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '631', '219', 600000, 0, '介�
 EXECUTE PROCEDURE DEMO_SIWAKE(DATE '2026-03-31', '811', '315', 1200000, 0, '本院 法人税等 未払計上', 16);
 
 UPDATE SIWAKE SET SCODE = IIF(TEKIYO STARTING WITH '介護', '02', '01');
+
+-- Officer titles of the statements.
+UPDATE ACCDEF1 SET YAKUMEI1 = '理事長', YAKUMEI2 = '理事', YAKUMEI3 = '監事' WHERE REC = 1;
+
+-- The appropriation statement of the corporation as a whole (facility 0, written into the
+-- keys): title and section for a profit, one reserve reversed and two reserves set aside.
+-- The remaining items keep the defaults the program writes on first use.
+INSERT INTO SISETREG (SCODE, RGROUP, RCODE, RTYPE, RTEXT) VALUES ('', '施設別決算書', 'タイトル＋(0)', '文字', '利益処分計算書（案）');
+INSERT INTO SISETREG (SCODE, RGROUP, RCODE, RTYPE, RTEXT) VALUES ('', '施設別決算書', '利益金処分＋(0)', '文字', '【利益処分額】');
+INSERT INTO SISETREG (SCODE, RGROUP, RCODE, RTYPE, RTEXT) VALUES ('', '施設別決算書', '積立金取崩１(0)', '文字', '修繕積立金取崩額');
+INSERT INTO SISETREG (SCODE, RGROUP, RCODE, RTYPE, RTEXT) VALUES ('', '施設別決算書', '積立金取崩１￥(0)', '金額', '200000');
+INSERT INTO SISETREG (SCODE, RGROUP, RCODE, RTYPE, RTEXT) VALUES ('', '施設別決算書', '利益金処分１(0)', '文字', '施設整備積立金');
+INSERT INTO SISETREG (SCODE, RGROUP, RCODE, RTYPE, RTEXT) VALUES ('', '施設別決算書', '利益金処分１￥(0)', '金額', '3000000');
+INSERT INTO SISETREG (SCODE, RGROUP, RCODE, RTYPE, RTEXT) VALUES ('', '施設別決算書', '利益金処分２(0)', '文字', '退職給与積立金');
+INSERT INTO SISETREG (SCODE, RGROUP, RCODE, RTYPE, RTEXT) VALUES ('', '施設別決算書', '利益金処分２￥(0)', '金額', '500000');
+
+-- General meeting and audit (two-digit years counted from 1988: 38 is 2026), three directors
+-- and one auditor; the second auditor's name is left empty.
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '総会年', '整数', '38');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '総会月', '整数', '5');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '総会日', '整数', '28');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '監査年', '整数', '38');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '監査月', '整数', '5');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '監査日', '整数', '15');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '理事１', '文字', '青葉　健一');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '理事２', '文字', '青葉　花子');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '理事３', '文字', '佐藤　誠');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '監査１', '文字', '高橋　修');
+INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('決算書', '監査２', '文字', '');

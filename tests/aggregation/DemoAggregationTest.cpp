@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "aggregation/ComRendo.h"
 #include "common/AppEnvironment.h"
 #include "db/DataSettings.h"
+#include "db/Firebird.h"
 #include "db/TDM.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
@@ -147,6 +149,52 @@ TEST_P(DemoAggregationTest, NetResultIsTheChangeOfRetainedEarnings) {
         const Currency other = OtherRetainedEarningsMovement(load);
         EXPECT_EQ(change.ToString(), (load.Balance[kNetResult].ZANDAKA + other).ToString())
             << "REC " << GetParam() << " tax " << tax;
+    }
+}
+
+// The stored changes in equity of REC 1 per statement account (GROUPM1 + SUBREC), the way the
+// equity statement reads them.
+std::map<std::string, Currency> StoredEquityChanges() {
+    db::Transaction tr(db::DM().IBDatabaseDAT, {"read_committed", "rec_version", "nowait"});
+    tr.StartTransaction();
+    db::Query q(db::DM().IBDatabaseDAT, tr,
+                "SELECT GROUPM1, SUBREC, SUM(KINGAKU) AS KINGAKU FROM KES_HENDOUKAMOKU "
+                "GROUP BY GROUPM1, SUBREC");
+    q.Open();
+    std::map<std::string, Currency> changes;
+    while (q.Next()) {
+        changes[q.AsString("GROUPM1") + std::to_string(q.AsInteger("SUBREC"))] =
+            q.AsCurrency("KINGAKU");
+    }
+    tr.Commit();
+    return changes;
+}
+
+// Every equity account of REC 1 moves from its balance brought forward to its year-end balance
+// by the stored changes, and 繰越利益剰余金 also by the year's net result, which the equity
+// statement adds itself: so the statement built from these data is consistent in both modes.
+TEST_F(DemoDataFixture, Rec1EquityChangesLeadFromOpeningToClosingBalance) {
+    Open(1);
+    const std::map<std::string, Currency> changes = StoredEquityChanges();
+    ASSERT_FALSE(changes.empty());
+    const std::set<std::string> equityGroups = {"3100", "3150", "3200", "3220", "3300", "3320",
+                                                "3340", "3360", "3370", "3400", "3500", "3600"};
+    for (int tax : {0, 1}) {
+        TZaimuDataLoad load = Aggregate(tax, false);
+        std::set<std::string> seen;
+        for (size_t p = kFirstKamokuNo; p < load.Balance.size(); ++p) {
+            const TBALANCE& b = load.Balance[p];
+            if (b.KCODE.empty() || !equityGroups.count(b.GROUPM1)) continue;
+            const std::string key = b.GROUPM1 + std::to_string(b.SUBREC);
+            seen.insert(key);
+            Currency expected = b.ZENZAN;
+            if (changes.count(key)) expected += changes.at(key);
+            if (b.GROUPM1 == "3340") expected += load.Balance[kNetResult].ZANDAKA;
+            EXPECT_EQ(expected.ToString(), b.ZANDAKA.ToString()) << b.KNAME << " tax " << tax;
+        }
+        for (const auto& [key, amount] : changes) {
+            EXPECT_TRUE(seen.count(key)) << "changes stored for no equity account: " << key;
+        }
     }
 }
 

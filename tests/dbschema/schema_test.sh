@@ -488,7 +488,7 @@ demo_data_0004() {
         expect_eq "REC 4: facility $f balances in every period" "${zeros% }" \
             "$(q "$db" "SELECT $cols FROM SP_SISETUHIKAKU_SISANHYO('$f', '$f', 1, 0, 0);")"
     done
-    expect_eq "REC 4: both facilities have revenue" "4410 4710" \
+    expect_eq "REC 4: both facilities have revenue" "4110 4410" \
         "$(q "$db" "SELECT DISTINCT GROUPM3 FROM SP_SISETUHIKAKU_SISANHYO('', '', 0, 0, 0)
                     WHERE BSPL = 'P' AND TAISHAKU = 3 AND GROUPM3 < '5000' AND $(sum_cols KAS 1 16) > 0 ORDER BY 1;" | paste -sd' ')"
 }

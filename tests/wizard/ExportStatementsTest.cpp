@@ -63,6 +63,18 @@ long long SumOfChildren(const pugi::xml_node& group) {
     return sum;
 }
 
+// Closing inventories are written as positive amounts that their group takes off.
+const std::set<std::string> kDeductedItems = {"期末商品棚卸高", "期末材料棚卸高"};
+
+long long SignedSumOfItems(const pugi::xml_node& group) {
+    long long sum = 0;
+    for (const pugi::xml_node& child : group.children()) {
+        const bool deducted = kDeductedItems.count(child.attribute("Label").value()) > 0;
+        sum += deducted ? -AmountOf(child) : AmountOf(child);
+    }
+    return sum;
+}
+
 // The top-level net-asset lines; the lines inside them (利益剰余金 and the like) would count
 // the same money twice.
 long long NetAssetsTotal(const pugi::xml_node& netAssets) {
@@ -100,7 +112,7 @@ const std::set<std::string> kSummingGroups = {"CurrentAssets",
 
 void CollectGroupsNotAddingUp(const pugi::xml_node& node, std::set<std::string>& out) {
     for (const pugi::xml_node& child : node.children()) {
-        if (kSummingGroups.count(child.name()) && AmountOf(child) != SumOfChildren(child)) {
+        if (kSummingGroups.count(child.name()) && AmountOf(child) != SignedSumOfItems(child)) {
             out.insert(child.name());
         }
         CollectGroupsNotAddingUp(child, out);
@@ -232,20 +244,6 @@ void CheckBalanceSheet(const pugi::xml_node& bs) {
               SumOfChildren(bs.child("Assets").child("NoncurrentAssets")));
 }
 
-// Groups that do not add up in the demo books, because their charts keep accounts in groups
-// that the statement tables leave out: 商品 in 1290, 期末商品棚卸高 in 5310, the
-// non-operating and extraordinary accounts in 7110, 7210 and 8210, REC 2's manufacturing costs
-// in 5410, 5610, 5681 and 5710; the medical chart's expense accounts of 5100-5290 land under
-// 事業収益. Listing them keeps every other group honest, and a change here shows.
-const std::map<int, std::set<std::string>> kKnownGaps = {
-    {1, {"CostOfSales", "CurrentAssets", "NonOperatingExpenses", "NonOperatingIncome"}},
-    {2,
-     {"CostOfSales", "CurrentAssets", "ExtraordinaryLoss", "LaborCost", "MaterialCost",
-      "NonOperatingExpenses", "OverheadExpenses", "SubcontractCost"}},
-    {3, {"NonOperatingIncome"}},
-    {4, {"NetSales", "NonOperatingExpenses", "NonOperatingIncome"}},
-};
-
 TEST_F(ExportStatementsTest, StatementsHoldTogetherForEveryDataAndTaxMode) {
     for (const DemoData& data : kDemoData) {
         for (const char* tax : {"inclusive", "exclusive"}) {
@@ -275,17 +273,64 @@ TEST_F(ExportStatementsTest, StatementsHoldTogetherForEveryDataAndTaxMode) {
             }
             CheckIncomeStatement(dataNode.child("IncomeStatement"), data);
             CheckBalanceSheet(dataNode.child("BalanceSheet"));
+            if (data.kind == DemoData::Corporation) {
+                EXPECT_TRUE(dataNode.child("IncomeStatement").child("IncomeTaxes"))
+                    << "every demo corporation books income taxes";
+            }
             if (data.kind == DemoData::Medical) {
                 EXPECT_FALSE(dataNode.child("ScheduleCostGoodsManufactured").first_child());
                 EXPECT_FALSE(dataNode.child("IncomeStatement").child("GrossProfit"));
             }
             std::set<std::string> notAddingUp;
             CollectGroupsNotAddingUp(dataNode, notAddingUp);
-            const auto gaps = kKnownGaps.find(data.rec);
-            EXPECT_EQ(notAddingUp,
-                      gaps == kKnownGaps.end() ? std::set<std::string>{} : gaps->second);
+            EXPECT_EQ(notAddingUp, std::set<std::string>{});
         }
     }
+}
+
+// REC 1's totals as dbschema/demo/rec1-hand-calculation.md works them out from the journal
+// (full year, tax-exclusive).
+TEST_F(ExportStatementsTest, Rec1TotalsAreThoseOfTheHandCalculation) {
+    const std::string file = out.File("rec1.xml");
+    ASSERT_EQ(Export({"--data", DataDir(1), "--output", file, "--tax", "exclusive"}), 0)
+        << LastErrors();
+    pugi::xml_document doc;
+    ASSERT_TRUE(Load(test::ReadFile(file), doc));
+    const pugi::xml_node data = doc.child("REPORT").child("DATA");
+    const pugi::xml_node pl = data.child("IncomeStatement");
+    const pugi::xml_node bs = data.child("BalanceSheet");
+    const std::pair<const char*, long long> statementTotals[] = {
+        {"NetSales", 37000000},           {"CostOfSales", 21900000},
+        {"GrossProfit", 15100000},        {"SellingGeneralAndAdministrativeExpenses", 12970000},
+        {"OperatingIncome", 2130000},     {"NonOperatingIncome", 2000},
+        {"NonOperatingExpenses", 100000}, {"OrdinaryIncome", 2032000},
+        {"ExtraordinaryLoss", 50000},     {"IncomeBeforeIncomeTaxes", 1982000},
+        {"IncomeTaxes", 595000},          {"NetIncome", 1387000}};
+    for (const auto& [name, amount] : statementTotals)
+        EXPECT_EQ(ChildAmount(pl, name), amount) << name;
+    const pugi::xml_node assets = bs.child("Assets");
+    EXPECT_EQ(ChildAmount(assets, "CurrentAssets"), 25202000);
+    EXPECT_EQ(ChildAmount(assets, "NoncurrentAssets"), 5450000);
+    EXPECT_EQ(SumOfChildren(bs.child("Liabilities")), 14015000);
+    std::map<std::string, long long> netAssets;
+    for (const pugi::xml_node& item : bs.child("NetAssets").children("Item")) {
+        netAssets[item.attribute("Label").value()] = AmountOf(item);
+    }
+    EXPECT_EQ(netAssets, (std::map<std::string, long long>{{"資本金", 10000000},
+                                                           {"資本準備金", 1000000},
+                                                           {"資本剰余金", 1000000},
+                                                           {"利益準備金", 550000},
+                                                           {"別途積立金", 1000000},
+                                                           {"繰越利益剰余金", 4087000},
+                                                           {"利益剰余金", 5637000},
+                                                           {"株主資本", 16637000}}));
+    std::map<std::string, long long> bank;
+    for (const pugi::xml_node& item : assets.child("CurrentAssets").children("Item")) {
+        bank[item.attribute("Label").value()] = AmountOf(item);
+    }
+    EXPECT_EQ(bank["現金"], 160400);
+    EXPECT_EQ(bank["当座預金"], 680000);
+    EXPECT_EQ(bank["普通預金"], 10312000);
 }
 
 TEST_F(ExportStatementsTest, CompanyNameWithXmlSpecialsIsEscapedOnce) {
