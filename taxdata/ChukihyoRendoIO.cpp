@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -142,12 +143,13 @@ TChukihyoRendoRec TChukihyoRendoIO::GetRow(int index) const {
     return Rows.at(static_cast<size_t>(index));
 }
 
+// The whole chain up to the root comes in, not only NestLevel ancestors: the share counts under
+// a subscription-rights item and the transaction items sit deeper in the taxonomy than in the
+// file, and their group element would otherwise be missing.
 void TChukihyoRendoIO::AddWithAncestors(const TChukihyoRendoRec& row) {
-    const int ancestors = row.NestLevel - (row.Depth > 0 ? 1 : 0);
     std::vector<TChukihyoRendoRec> chain{row};
-    for (int i = 0; i < ancestors; ++i) {
-        const TChukihyoRendoRec* parent = FindByRowId(chain.front().ParentId);
-        if (parent == nullptr) break;
+    for (const TChukihyoRendoRec* parent = FindByRowId(row.ParentId);
+         parent != nullptr && parent->Depth > 0; parent = FindByRowId(parent->ParentId)) {
         chain.insert(chain.begin(), *parent);
         chain.front().NoteValue.clear();
     }
@@ -199,20 +201,30 @@ std::string ReadNotesTemplate() {
         db::ReadAccReg("法人決算書", "個別注記表テンプレート", "文字", ""));
 }
 
-// Slot n + 1 holds the last element of nest level n; slot 0 is "DATA". A chain that starts
-// below its group (a share count brings in its item but not the item's group) can find the slot
-// above still empty; the element then goes under the deepest element written above it, at
-// least under "ListNotesNonConsolidated".
+namespace {
+
+// The element of the nearest written ancestor one nest level up. The entries come by row number
+// and then key, so a member can follow another group's items: the last element of a level would
+// be the wrong parent.
+TXmlNode* ParentElement(const TChukihyoRendoIO& io, const TChukihyoRendoRec& row,
+                        const std::map<std::string, TXmlNode*>& written, TXmlNode* list) {
+    for (const TChukihyoRendoRec* up = io.FindByRowId(row.ParentId); up != nullptr;
+         up = io.FindByRowId(up->ParentId)) {
+        if (up->NestLevel >= row.NestLevel) continue;
+        const auto found = written.find(up->RowId);
+        if (found != written.end()) return found->second;
+    }
+    return list;
+}
+
+}  // namespace
+
 void WriteNotesTable(TXmlSaveDoc& doc, TXmlNode* dataNode, const TChukihyoRendoIO& io) {
-    std::array<TXmlNode*, 10> slots{};
-    slots[0] = dataNode;
-    slots[1] = doc.AddNode(dataNode, "ListNotesNonConsolidated");
+    TXmlNode* list = doc.AddNode(dataNode, "ListNotesNonConsolidated");
+    std::map<std::string, TXmlNode*> written;
     for (const TChukihyoRendoRec& row : io.Rows) {
-        const size_t level = static_cast<size_t>(row.NestLevel);
-        size_t slot = std::min(level, slots.size() - 2);
-        while (slot > 1 && slots[slot] == nullptr) --slot;
-        TXmlNode* element = doc.AddNode(slots[slot], row.XbrlKey);
-        slots[std::min(level, slots.size() - 2) + 1] = element;
+        TXmlNode* element = doc.AddNode(ParentElement(io, row, written, list), row.XbrlKey);
+        written[row.RowId] = element;
         if (!row.NoteValue.empty()) WriteValueLines(doc, element, row, io.FormatNoteValue(row));
     }
 }

@@ -26,9 +26,11 @@ class TChukihyoRendoIO {
     bool ReadValues();
     // A copy of Rows[index]; std::out_of_range outside.
     TChukihyoRendoRec GetRow(int index) const;
-    // Appends row after its ancestors (NestLevel of them, with empty values), skipping every
+    // Appends row after every ancestor below the root (with empty values), skipping every
     // element name already in Rows.
     void AddWithAncestors(const TChukihyoRendoRec& row);
+    // The taxonomy row of LinkId with that RowId; nullptr when there is none.
+    const TChukihyoRendoRec* FindByRowId(const std::string& rowId) const;
     // NoteValue as the file carries it for the row's ValueType; "" for an empty value.
     std::string FormatNoteValue(const TChukihyoRendoRec& row) const;
 
@@ -40,7 +42,6 @@ class TChukihyoRendoIO {
   private:
     bool Belongs(const TChukihyoRendoRec& row) const;
     const TChukihyoRendoRec* FindByKey(const std::string& xbrlKey) const;
-    const TChukihyoRendoRec* FindByRowId(const std::string& rowId) const;
     bool HasKey(const std::string& xbrlKey) const;
 };
 
@@ -49,7 +50,8 @@ class TChukihyoRendoIO {
 std::string ReadNotesTemplate();
 
 // Appends "ListNotesNonConsolidated" under dataNode, and in it one element per row of io in
-// order, its value in "Line" elements.
+// order, its value in "Line" elements. Each element goes inside the element of its nearest
+// ancestor one nest level up.
 void WriteNotesTable(TXmlSaveDoc& doc, TXmlNode* dataNode, const TChukihyoRendoIO& io);
 
 }  // namespace kerna

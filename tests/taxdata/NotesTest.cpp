@@ -339,6 +339,36 @@ TEST_F(NotesTableTest, TransactionItemsNestThreeDeep) {
         }));
 }
 
+// The entries come by row number and key, so a member can follow items of another group; it
+// still belongs inside its own group. A share count whose item sits deeper in the taxonomy
+// brings in the group above that item too.
+TEST_F(NotesTableTest, MembersGoInsideTheirOwnGroupWhateverTheOrder) {
+    Entry(1, "NameRelatedParty", 0, "文字", "鈴木　一郎");
+    Entry(1, "NumberSharesIssuanceNewOrdinaryShares", 0, "株", "200");
+    Entry(1, "RatioVotingRightsOwnedRelatedPartyTotalVotingRightsOwnedAllShareholdersCompany", 0,
+          "割合", "62.5");
+    Entry(1, "NumberSharesEndPreviousPeriodSubscriptionRightsShares-P", 1, "株", "10");
+
+    TChukihyoRendoIO io;
+    io.LoadRows(1, 2);
+    EXPECT_EQ(
+        WrittenOutline(io),
+        (Lines{
+            "ListNotesNonConsolidated",
+            "  BreakdownRelatedPartyTransactions",
+            "    NameRelatedParty",
+            "      Line 鈴木　一郎",
+            "    RatioVotingRightsOwnedRelatedPartyTotalVotingRightsOwnedAllShareholdersCompany",
+            "      Line 62.5\\r\\n",
+            "  NumberSharesIssuanceNewOrdinaryShares",
+            "    Line 200\\r\\n",
+            "  BreakdownSubscriptionRightsShares",
+            "    NumberSharesPurposeSubscriptionRightsShares",
+            "    NumberSharesEndPreviousPeriodSubscriptionRightsShares-P",
+            "      Line 10\\r\\n",
+        }));
+}
+
 TEST_F(NotesTableTest, TemplateSettingIsCreatedBlankAndReadAsStored) {
     EXPECT_EQ(ReadNotesTemplate(), " ");
     const std::string stored =
