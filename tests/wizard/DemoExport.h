@@ -24,6 +24,7 @@ class DemoInstallation {
     DemoInstallation();
 
     bool Ok() const { return ok_; }
+    const std::string& Path() const { return dir_.Path(); }
     // The data folder of record rec ("…/data/0001").
     std::string DataDir(int rec) const;
     std::string UserDb(int rec) const { return DataDir(rec) + "/bdacc.fdb"; }

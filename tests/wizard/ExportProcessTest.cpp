@@ -2,20 +2,16 @@
 // refusals of a data and their exit codes, bad command lines, a target that cannot be written,
 // and the password that must never show.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "common/Sjis.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/TempDir.h"
+#include "tests/wizard/DemoExport.h"
 
 namespace kerna {
 namespace {
@@ -25,66 +21,31 @@ namespace fs = std::filesystem;
 // Not the demo's own password, so a leak cannot hide behind a path or a name.
 constexpr const char* kPassword = "Qz7-pass-Wd93";
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out, err;
-};
+using RunResult = test::ExportRun;
 
 class ExportProcessTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        demo_ = new test::TempDir;
-        const std::string command = "bash " + std::string(KERNA_SOURCE_DIR) +
-                                    "/dbschema/make-demo " + demo_->Path() + " >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::istringstream env(test::ReadFile(demo_->File("demo.env")));
-        for (std::string line; std::getline(env, line);) {
-            const size_t eq = line.find('=');
-            if (line.rfind("export ", 0) == 0 && eq != std::string::npos) {
-                demoEnv_[line.substr(7, eq - 7)] = line.substr(eq + 1);
-            }
-        }
-        demoEnv_["KERNA_PASSWORD"] = kPassword;
+        demo_ = new test::DemoInstallation;
+        demo_->Env()["KERNA_PASSWORD"] = kPassword;
         Sql("UPDATE OPERATOR SET OPPASS = '" + std::string(kPassword) +
             "' WHERE GROUPID = 10000 AND OPCODE = 10; COMMIT;");
     }
     static void TearDownTestSuite() { delete demo_; }
+    void SetUp() override { ASSERT_TRUE(demo_->Ok()); }
 
-    static std::string SysDb() { return DataDir("") + "bdaccdef.fdb"; }
+    static std::string SysDb() { return demo_->SystemDb(); }
     static std::string DataDir(const std::string& area) {
-        return demo_->File("common/Belda/Zaimu/data/") + area;
+        return demo_->Path() + "/common/Belda/Zaimu/data/" + area;
     }
     static void Sql(const std::string& script, const std::string& db = SysDb()) {
         test::RunIsql(script, db);
     }
 
-    // Runs the program without a terminal, with the demo's variables and overrides.
+    // Runs the program with the demo's variables and overrides, keeping all it printed.
     RunResult Export(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& overrides = {}) {
-        const std::string outPath = out.File("stdout"), errPath = out.File("stderr");
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setsid();
-            for (const auto& [k, v] : demoEnv_) setenv(k.c_str(), v.c_str(), 1);
-            for (const auto& [k, v] : overrides) {
-                if (v.empty())
-                    unsetenv(k.c_str());
-                else
-                    setenv(k.c_str(), v.c_str(), 1);
-            }
-            dup2(open("/dev/null", O_RDONLY), 0);
-            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            std::vector<char*> argv{const_cast<char*>(KERNA_EXPORT_PATH)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(KERNA_EXPORT_PATH, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        RunResult run{WIFEXITED(status) ? WEXITSTATUS(status) : 128, test::ReadFile(outPath),
-                      test::ReadFile(errPath)};
+        RunResult run = demo_->Run(args, overrides);
         allOutput_ += run.out + run.err;
         return run;
     }
@@ -97,14 +58,12 @@ class ExportProcessTest : public ::testing::Test {
         return pos == std::string::npos ? -1 : std::stoi(text.substr(pos + 2));
     }
 
-    static test::TempDir* demo_;
-    static std::map<std::string, std::string> demoEnv_;
+    static test::DemoInstallation* demo_;
     static std::string allOutput_;
     test::TempDir out;
 };
 
-test::TempDir* ExportProcessTest::demo_ = nullptr;
-std::map<std::string, std::string> ExportProcessTest::demoEnv_;
+test::DemoInstallation* ExportProcessTest::demo_ = nullptr;
 std::string ExportProcessTest::allOutput_;
 
 TEST_F(ExportProcessTest, WritesTheIntermediateFileOfTheDemoCorporation) {

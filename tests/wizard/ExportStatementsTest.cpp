@@ -2,23 +2,21 @@
 // application reads it: the head, the arithmetic that ties the statements together, a company
 // name full of XML specials, and a run killed half way that must not harm the previous file.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "common/Sjis.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/TempDir.h"
+#include "tests/wizard/DemoExport.h"
 
 namespace kerna {
 namespace {
@@ -26,10 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDeclaration = R"(<?xml version="1.0" encoding="Shift_JIS"?>)";
-
-std::string ExportProgram() {
-    return KERNA_EXPORT_PATH;
-}
 
 struct DemoData {
     int rec;
@@ -121,45 +115,15 @@ void CollectGroupsNotAddingUp(const pugi::xml_node& node, std::set<std::string>&
 
 class ExportStatementsTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        demo_ = new test::TempDir;
-        const std::string command = "bash " + std::string(KERNA_SOURCE_DIR) +
-                                    "/dbschema/make-demo " + demo_->Path() + " >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::istringstream env(test::ReadFile(demo_->File("demo.env")));
-        for (std::string line; std::getline(env, line);) {
-            const size_t eq = line.find('=');
-            if (line.rfind("export ", 0) == 0 && eq != std::string::npos) {
-                demoEnv_[line.substr(7, eq - 7)] = line.substr(eq + 1);
-            }
-        }
-    }
+    static void SetUpTestSuite() { demo_ = new test::DemoInstallation; }
     static void TearDownTestSuite() { delete demo_; }
+    void SetUp() override { ASSERT_TRUE(demo_->Ok()); }
 
-    static std::string DataDir(int rec) {
-        char area[8];
-        std::snprintf(area, sizeof area, "%.4d", rec);
-        return demo_->File("common/Belda/Zaimu/data/") + area;
-    }
+    static std::string DataDir(int rec) { return demo_->DataDir(rec); }
 
-    // Starts the program without a terminal and with the demo's variables; returns its pid.
+    // Starts the program without a terminal; its errors go to the file "stderr" in out.
     pid_t Start(const std::vector<std::string>& args) {
-        const std::string program = ExportProgram();
-        const std::string errPath = out.File("stderr");
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setsid();
-            for (const auto& [k, v] : demoEnv_) setenv(k.c_str(), v.c_str(), 1);
-            dup2(open("/dev/null", O_RDONLY), 0);
-            dup2(open("/dev/null", O_WRONLY), 1);
-            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        return pid;
+        return demo_->Start(args, "/dev/null", out.File("stderr"));
     }
 
     int Export(const std::vector<std::string>& args) {
@@ -170,22 +134,15 @@ class ExportStatementsTest : public ::testing::Test {
 
     std::string LastErrors() { return test::ReadFile(out.File("stderr")); }
 
-    // Parses the CP932 file as UTF-8 text; the declaration is checked by the caller.
     static bool Load(const std::string& bytes, pugi::xml_document& doc) {
-        std::string text = Cp932ToUtf8(bytes);
-        const size_t pos = text.find("encoding=\"Shift_JIS\"");
-        if (pos == std::string::npos) return false;
-        text.replace(pos, 20, "encoding=\"UTF-8\"");
-        return doc.load_string(text.c_str(), pugi::parse_default | pugi::parse_declaration);
+        return test::LoadIntermediateFile(bytes, doc);
     }
 
-    static test::TempDir* demo_;
-    static std::map<std::string, std::string> demoEnv_;
+    static test::DemoInstallation* demo_;
     test::TempDir out;
 };
 
-test::TempDir* ExportStatementsTest::demo_ = nullptr;
-std::map<std::string, std::string> ExportStatementsTest::demoEnv_;
+test::DemoInstallation* ExportStatementsTest::demo_ = nullptr;
 
 void CheckHead(const pugi::xml_node& report, const DemoData& data) {
     const pugi::xml_node system = report.child("SYSTEM");
