@@ -95,6 +95,18 @@ int ExportData(const ExportOptions& options, StartupState& state, const Progress
     return FinishExport(exporter);
 }
 
+// Anything unforeseen on the way (a settings file that cannot be written, a database that goes
+// away) ends the run as failed with its reason; the caller still closes the connections.
+int ExportDataReportingErrors(const ExportOptions& options, StartupState& state,
+                              const ProgressFn& progress, bool& dataConnected) {
+    try {
+        return ExportData(options, state, progress, dataConnected);
+    } catch (const std::exception& e) {
+        ShowMessage(MsgKind::Error, std::string("連動処理を続行できませんでした。\r") + e.what());
+        return kResultFailed;
+    }
+}
+
 }  // namespace
 
 int RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& credentials,
@@ -106,7 +118,7 @@ int RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& c
     int result = kResultFailed;
     if (LogOn(options, credentials)) {
         bool dataConnected = false;
-        result = ExportData(options, state, progress, dataConnected);
+        result = ExportDataReportingErrors(options, state, progress, dataConnected);
         CloseConnections(dataConnected, true);
     }
     state.Exporter->FreeEquityStatement();

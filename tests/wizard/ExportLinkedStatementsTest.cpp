@@ -243,5 +243,29 @@ TEST_F(ExportLinkedStatementsTest, RefusedPairStopsTheRunWithoutWritingTheFile) 
     EXPECT_NE(run.err.find("株主資本等変動計算書に項目の不整合がありました。"), std::string::npos);
 }
 
+// The settings file cannot be written (a folder has its name): the run fails with the reason,
+// and no file is written.
+TEST_F(ExportLinkedStatementsTest, UnwritableSettingsFileFailsTheRun) {
+    const std::string temp = out_.File("temp");
+    std::filesystem::create_directories(temp + "/KrRendo.ini");
+    const std::string file = out_.File("never.xml");
+    const test::ExportRun run =
+        demo_->Run({"--data", demo_->DataDir(1), "--output", file}, {{"TEMP", temp}});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("KrRendo.ini"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The equity lines cannot be read: the loader's message, exit 2, no file.
+TEST_F(ExportLinkedStatementsTest, UnreadableEquityLinesFailTheRun) {
+    UserDb(demo_->UserDb(3)).Exec("DROP TABLE KES_HENDOUKAMOKU");
+    UserDb(demo_->UserDb(3)).Exec("DROP TABLE KES_HENDOUKEISAN");
+    const std::string file = out_.File("never.xml");
+    const test::ExportRun run = demo_->Run({"--data", demo_->DataDir(3), "--output", file});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 }  // namespace
 }  // namespace kerna
