@@ -143,6 +143,11 @@ std::optional<std::string> BlobBytes(const std::string& typeName, const std::str
 
 }  // namespace
 
+std::unique_ptr<Query> NewUserQuery(const std::string& sql) {
+    TDM& dm = DM();
+    return std::make_unique<Query>(dm.IBDatabaseDAT, dm.IBTransactionDAT, sql);
+}
+
 std::unique_ptr<Query> NewAccQuery(const std::string& name, bool useReadTransaction) {
     return NewQueryOn(name, useReadTransaction);
 }

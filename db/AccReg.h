@@ -24,6 +24,9 @@ inline constexpr const char* kAccDefName = "ACCDEF";
 // the user database (IBTransactionDAT; with useReadTransaction its read transaction,
 // IBTransactionDATSS). nullptr when it cannot be created; no error is raised.
 std::unique_ptr<Query> NewAccQuery(const std::string& name, bool useReadTransaction);
+// A query with sql on the user database and its main transaction (IBTransactionDAT); raises
+// when the database module does not exist.
+std::unique_ptr<Query> NewUserQuery(const std::string& sql);
 // The same for a statement that is only executed (ExecSQL), never opened.
 std::unique_ptr<Query> NewAccSQL(const std::string& name, bool useReadTransaction);
 

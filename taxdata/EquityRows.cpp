@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 
 #include "common/MessageService.h"
 #include "db/AccReg.h"
@@ -43,13 +42,6 @@ constexpr const char* kInconsistentHead =
     "（法人税のケルナでは、勘定科目ごとに使用できる変動事由は制限されています。）\r\r"
     "割り当て設定を見直して下さい。\r\r\r"
     "[エラー割り当て項目の情報 (財務 → ケルナ)]\r";
-
-std::unique_ptr<db::Query> UserQuery(const std::string& sql) {
-    std::unique_ptr<db::Query> query = db::NewAccQuery("ACCDAT", false);
-    if (!query) throw std::runtime_error("ユーザーデータベースに接続されていません。");
-    query->SetSQL(sql);
-    return query;
-}
 
 Currency AmountOf(const std::string& text) {
     return Currency::Parse(text).value_or(Currency());
@@ -151,8 +143,8 @@ EquityRowCollector::EquityRowCollector(const THojinZeiKabunusiSihonHendouKeisans
     : equity_(equity),
       data_(data),
       rows_(rows),
-      accountCode_(UserQuery(kAccountCodeSql)),
-      changeAmounts_(UserQuery(kChangeAmountsSql)) {}
+      accountCode_(db::NewUserQuery(kAccountCodeSql)),
+      changeAmounts_(db::NewUserQuery(kChangeAmountsSql)) {}
 
 EquityRowCollector::~EquityRowCollector() = default;
 

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string_view>
 
 #include "common/AppEnvironment.h"
@@ -42,13 +41,6 @@ constexpr std::string_view kNetIncomeNames[] = {"当期純利益", "当期純損
 constexpr std::string_view kNetIncomeReason = "当期純利益";
 
 using IndexOfName = int (*)(std::string_view);
-
-std::unique_ptr<db::Query> UserQuery(const std::string& sql) {
-    std::unique_ptr<db::Query> query = db::NewAccQuery("ACCDAT", false);
-    if (!query) throw std::runtime_error("ユーザーデータベースに接続されていません。");
-    query->SetSQL(sql);
-    return query;
-}
 
 // Runs a load in the user database's main transaction. A failure is shown; what was started
 // here is committed in every case.
@@ -133,8 +125,8 @@ std::string KrRendoIniPath() {
 bool THojinZeiKabunusiSihonHendouKeisansyo::LoadAccounts() {
     Accounts.clear();
     return RunLoad([this] {
-        std::unique_ptr<db::Query> list = UserQuery(kAccountListSql);
-        std::unique_ptr<db::Query> master = UserQuery(kMasterNameSql);
+        std::unique_ptr<db::Query> list = db::NewUserQuery(kAccountListSql);
+        std::unique_ptr<db::Query> master = db::NewUserQuery(kMasterNameSql);
         std::string previousGroup;
         int sequence = 0;
         list->Open();
@@ -159,11 +151,11 @@ bool THojinZeiKabunusiSihonHendouKeisansyo::LoadAccounts() {
 bool THojinZeiKabunusiSihonHendouKeisansyo::LoadReasons() {
     Reasons.clear();
     return RunLoad([this] {
-        std::unique_ptr<db::Query> count = UserQuery(kReasonCountSql);
+        std::unique_ptr<db::Query> count = db::NewUserQuery(kReasonCountSql);
         count->Open();
         if (count->Next()) Reasons.reserve(static_cast<size_t>(count->AsInteger("RECCNT")));
         count->Close();
-        std::unique_ptr<db::Query> list = UserQuery(kReasonListSql);
+        std::unique_ptr<db::Query> list = db::NewUserQuery(kReasonListSql);
         list->Open();
         while (list->Next()) {
             THojinZeiWariateItem reason;

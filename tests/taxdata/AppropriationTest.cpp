@@ -42,11 +42,8 @@ class AppropriationTest : public test::SettingsFixture {
   protected:
     void SetUp() override {
         SettingsFixture::SetUp();
+        ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
         db::Database& dat = db::DM().IBDatabaseDAT;
-        dat.SetDatabaseName(UserDbPath());
-        dat.AddParam(std::string("user_name=") + test::kDbUser);
-        dat.AddParam("lc_ctype=SJIS_0208");
-        dat.Connect();
         Exec(dat, "INSERT INTO ACCDEF1 (REC, DATATYPE, CODETYPE) VALUES (1, 3, 1)");
         data_.Balance.assign(kMedicalBalanceCount, TBALANCE{});
     }

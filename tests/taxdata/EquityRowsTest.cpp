@@ -80,11 +80,7 @@ class EquityRowsTest : public test::SettingsFixture {
         Env().UserTempDir = dir_.File("temp");
         std::filesystem::create_directories(Env().UserTempDir);
         Isql(UserDbPath(), kUserData);
-        db::Database& db = db::DM().IBDatabaseDAT;
-        db.SetDatabaseName(UserDbPath());
-        db.AddParam(std::string("user_name=") + test::kDbUser);
-        db.AddParam("lc_ctype=SJIS_0208");
-        db.Connect();
+        ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
     }
 
     static THojinZeiKabunusiSihonHendouKeisansyo Loaded() {
