@@ -115,7 +115,9 @@ TEST_F(ExportLinkedStatementsTest, CorporationEquityRowsHoldTogetherAndCarryTheN
             }
         }
         const long long total = Amount(changes.child("TotalChangesItemsDuringPeriod"));
-        if (changes.child("ChangesItem")) EXPECT_EQ(total, sumOfChanges);
+        if (changes.child("ChangesItem")) {
+            EXPECT_EQ(total, sumOfChanges);
+        }
         EXPECT_EQ(Amount(row.child("BalanceEndPreviousPeriod")) + total,
                   Amount(row.child("BalanceEndCurrentPeriod")));
     }
