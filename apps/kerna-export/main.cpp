@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/MessageService.h"
+#include "platform/NamedLock.h"
+#include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 #include "shell/TerminalMessages.h"
 #include "shell/TerminalPassword.h"
@@ -36,6 +39,15 @@ int main(int argc, char** argv) {
         std::fputs(kerna::ExportUsage().c_str(), stdout);
         return kerna::kResultWritten;
     }
+    kerna::SetMessageService(std::make_unique<kerna::TerminalMessageService>());
+    // The equity settings go through one settings file per user (KrRendo.ini): one run at a
+    // time, beside neither the wizard nor the accounting application.
+    kerna::platform::NamedLock instanceLock;
+    const std::string refusal = kerna::ClaimSingleInstance(instanceLock);
+    if (!refusal.empty()) {
+        kerna::ShowMessage(kerna::MsgKind::Information, refusal);
+        return kerna::kResultFailed;
+    }
     kerna::HeadlessCredentials credentials;
     credentials.OperatorCode = parsed.Options.OperatorCode.empty()
                                    ? FromEnvironment("KERNA_OPERATOR")
@@ -49,6 +61,5 @@ int main(int argc, char** argv) {
     } else {
         return Refuse("no password: set KERNA_PASSWORD or run on a terminal");
     }
-    kerna::SetMessageService(std::make_unique<kerna::TerminalMessageService>());
     return kerna::RunHeadlessExport(parsed.Options, credentials, kerna::ShowProgressLine);
 }

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "common/Sjis.h"
+#include "platform/NamedLock.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/TempDir.h"
 #include "tests/wizard/DemoExport.h"
@@ -171,6 +172,21 @@ TEST_F(ExportProcessTest, LogonRefusalsEndTheRun) {
     run = Export(args, {{"KERNA_OPERATOR", ""}});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(fs::exists(out.File("a.xml")));
+    EXPECT_EQ(LogonRecordCount(), 0);
+}
+
+// Runs share the user's settings file, so a second run (or the wizard) beside the first is
+// refused before anything is opened.
+TEST_F(ExportProcessTest, RefusesToRunBesideAnotherRun) {
+    setenv("KERNA_RUNTIME_DIR", demo_->Env().at("KERNA_RUNTIME_DIR").c_str(), 1);
+    platform::NamedLock other;
+    ASSERT_TRUE(other.Acquire("KERNA_RENDO"));
+    const RunResult run = Export({"--data", DataDir("0001"), "--output", out.File("b.xml")});
+    other.Release();
+    unsetenv("KERNA_RUNTIME_DIR");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("アプリケーションは既に起動しています。"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out.File("b.xml")));
     EXPECT_EQ(LogonRecordCount(), 0);
 }
 
