@@ -13,6 +13,7 @@
 
 #include "common/AppEnvironment.h"
 #include "common/Sjis.h"
+#include "common/TextLines.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
@@ -70,28 +71,6 @@ using Params = std::vector<std::pair<const char*, std::string>>;
 void SetStatement(Query& query, const std::string& sql, const Params& params) {
     query.SetSQL(sql);
     for (const auto& [name, value] : params) query.SetString(name, value);
-}
-
-// Splits at CR LF, CR or LF; a final line break does not start another line.
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
 }
 
 // The file extension of a picture type name; nothing for other types.

@@ -14,6 +14,7 @@
 
 #include "common/Currency.h"
 #include "common/Date.h"
+#include "common/TextLines.h"
 #include "db/AccReg.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
@@ -71,22 +72,6 @@ std::string FormatRatio(const std::string& text) {
     return buffer;
 }
 
-// Splits at CR LF, CR or LF; a final line break does not start another line.
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
 // A text value keeps one "Line" per line; any other value is one "Line" of its lines, each
 // ended by CR LF.
 void WriteValueLines(TXmlSaveDoc& doc, TXmlNode* element, const TChukihyoRendoRec& row,
@@ -96,9 +81,7 @@ void WriteValueLines(TXmlSaveDoc& doc, TXmlNode* element, const TChukihyoRendoRe
         for (const std::string& line : lines) doc.AddTextNode(element, "Line", line);
         return;
     }
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    doc.AddTextNode(element, "Line", text);
+    doc.AddTextNode(element, "Line", JoinLines(lines));
 }
 
 }  // namespace
