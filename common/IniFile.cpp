@@ -346,11 +346,16 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
 
 void IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
+    WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& values) {
     const std::string sectionName = Utf8ToCp932(section);
-    const std::string keyName = Utf8ToCp932(key);
-    const std::string text = Utf8ToCp932(value);
     ProfileLines lines(ReadBytes(path_));
-    lines.Set(sectionName, keyName, text);
+    for (const auto& [key, value] : values) {
+        lines.Set(sectionName, Utf8ToCp932(key), Utf8ToCp932(value));
+    }
     impl_->pending = lines.Bytes();
     Save();
 }

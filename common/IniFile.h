@@ -36,6 +36,9 @@ class IniFile {
     // Writes and saves; throws std::runtime_error when the file cannot be written.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
+    // Writes every key=value of values into the section and saves once.
+    void WriteStrings(const std::string& section,
+                      const std::vector<std::pair<std::string, std::string>>& values);
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
 

@@ -85,11 +85,10 @@ void TComDataExport::ReadLinkageIni() {
 }
 
 void TComDataExport::WriteLinkageIni() {
-    IniFile ini(LinkageIniPath());
-    const std::string section = kLinkageSection;
-    ini.WriteString(section, "DATA", IniData);
-    ini.WriteString(section, "KOMONSAKI", KomonsakiName);
-    if (StartFunctionId == 0) ini.WriteString(section, "EXPORTFILE", ExportFileName);
+    std::vector<std::pair<std::string, std::string>> values{{"DATA", IniData},
+                                                            {"KOMONSAKI", KomonsakiName}};
+    if (StartFunctionId == 0) values.emplace_back("EXPORTFILE", ExportFileName);
+    IniFile(LinkageIniPath()).WriteStrings(kLinkageSection, values);
 }
 
 }  // namespace kerna

@@ -29,13 +29,12 @@ struct ModeValues {
 };
 
 void WriteModeSection(IniFile& ini, int mode, const ModeValues& values, const AppEnvironment& env) {
-    const std::string s = SectionOf(mode);
-    ini.WriteString(s, "HOSTNAME", values.host);
-    ini.WriteString(s, "GOGLOBAL", YesNo(values.goGlobal));
-    ini.WriteString(s, "GROUP", YesNo(values.group));
-    ini.WriteString(s, "SYSDIR", values.sysDir);
-    ini.WriteString(s, "USER", env.DbUser);
-    ini.WriteString(s, "PASSWORD", env.DbPassword);
+    ini.WriteStrings(SectionOf(mode), {{"HOSTNAME", values.host},
+                                       {"GOGLOBAL", YesNo(values.goGlobal)},
+                                       {"GROUP", YesNo(values.group)},
+                                       {"SYSDIR", values.sysDir},
+                                       {"USER", env.DbUser},
+                                       {"PASSWORD", env.DbPassword}});
 }
 
 ModeValues CurrentValues(const AppEnvironment& env) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/AppEnvironment.h"
 #include "common/IniFile.h"
@@ -16,7 +18,6 @@
 namespace kerna {
 namespace {
 
-constexpr const char* kSection = "HJ_株主資本等変動計算書";
 constexpr const char* kMakeFlagKey = "SakuseiKubun";
 constexpr const char* kAccountKeyPrefix = "HJ21_Kamoku_";
 constexpr const char* kReasonKeyPrefix = "HJ21_Jiyuu_";
@@ -77,21 +78,22 @@ void ReadLines(const IniFile& ini, const std::string& prefix,
                const std::array<std::string_view, N>& table, IndexOfName indexOf,
                std::vector<THojinZeiWariateItem>& lines) {
     for (THojinZeiWariateItem& line : lines) {
-        const std::string stored = ini.ReadString(kSection, prefix + line.Key);
+        const std::string stored = ini.ReadString(kEquitySettingsSection, prefix + line.Key);
         const int index = stored.empty() ? -1 : indexOf(stored);
         line.AssignedIndex = index;
         line.AssignedName = index < 0 ? std::string() : std::string(table[index]);
     }
 }
 
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
 // Only assigned lines are written: a key of an unassigned line keeps what an earlier run wrote.
 template <size_t N>
-void WriteLines(IniFile& ini, const std::string& prefix,
-                const std::array<std::string_view, N>& table,
-                const std::vector<THojinZeiWariateItem>& lines) {
+void AddAssignedLines(const std::string& prefix, const std::array<std::string_view, N>& table,
+                      const std::vector<THojinZeiWariateItem>& lines, KeyValues& values) {
     for (const THojinZeiWariateItem& line : lines) {
         if (line.AssignedIndex < 0 || line.AssignedIndex >= static_cast<int>(N)) continue;
-        ini.WriteString(kSection, prefix + line.Key, std::string(table[line.AssignedIndex]));
+        values.emplace_back(prefix + line.Key, std::string(table[line.AssignedIndex]));
     }
 }
 
@@ -169,16 +171,16 @@ bool THojinZeiKabunusiSihonHendouKeisansyo::LoadReasons() {
 
 void THojinZeiKabunusiSihonHendouKeisansyo::LoadAssignments() {
     const IniFile ini(KrRendoIniPath());
-    MakeFlag = ini.ReadInteger(kSection, kMakeFlagKey, 1);
+    MakeFlag = ini.ReadInteger(kEquitySettingsSection, kMakeFlagKey, 1);
     ReadLines(ini, kAccountKeyPrefix, EquityAccountTable, EquityAccountIndex, Accounts);
     ReadLines(ini, kReasonKeyPrefix, ChangeReasonTable, ChangeReasonIndex, Reasons);
 }
 
 void THojinZeiKabunusiSihonHendouKeisansyo::SaveAssignments() {
-    IniFile ini(KrRendoIniPath());
-    ini.WriteInteger(kSection, kMakeFlagKey, MakeFlag);
-    WriteLines(ini, kAccountKeyPrefix, EquityAccountTable, Accounts);
-    WriteLines(ini, kReasonKeyPrefix, ChangeReasonTable, Reasons);
+    KeyValues values{{kMakeFlagKey, std::to_string(MakeFlag)}};
+    AddAssignedLines(kAccountKeyPrefix, EquityAccountTable, Accounts, values);
+    AddAssignedLines(kReasonKeyPrefix, ChangeReasonTable, Reasons, values);
+    IniFile(KrRendoIniPath()).WriteStrings(kEquitySettingsSection, values);
 }
 
 void THojinZeiKabunusiSihonHendouKeisansyo::AssignByName() {

@@ -20,8 +20,9 @@ struct THojinZeiWariateItem {
     int SubRec = 0;            // account only
 };
 
-// The settings file in the user's temporary folder.
+// The settings file in the user's temporary folder, and the statement's section in it.
 std::string KrRendoIniPath();
+inline constexpr const char* kEquitySettingsSection = "HJ_株主資本等変動計算書";
 
 class THojinZeiKabunusiSihonHendouKeisansyo {
   public:

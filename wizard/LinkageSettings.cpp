@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kGroup = "ケルナ連動";
 constexpr const char* kKey = "設定情報";
 constexpr const char* kMemo = "メモ";
-constexpr const char* kEquitySection = "HJ_株主資本等変動計算書";
 
 bool UsesLinkageSettings(const std::string& targetKind) {
     return targetKind == "HJ" || targetKind == "RC";
@@ -59,7 +58,7 @@ void ClearLegacyText() {
 
 void MoveLegacySettings() {
     const std::string legacy = ReadLegacyText();
-    if (legacy.find(kEquitySection) == std::string::npos) return;
+    if (legacy.find(kEquitySettingsSection) == std::string::npos) return;
     db::WriteAccRegBlob(kGroup, kKey, kMemo, legacy);
     ClearLegacyText();
 }
