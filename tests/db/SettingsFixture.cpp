@@ -39,6 +39,11 @@ void SettingsFixture::SetUp() {
     db::CreateDM();
 }
 
+void UserDbFixture::SetUp() {
+    SettingsFixture::SetUp();
+    ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
+}
+
 void SettingsFixture::TearDown() {
     db::DestroyDM();
 }

@@ -43,4 +43,10 @@ class SettingsFixture : public ::testing::Test {
     ScriptedMessages messages_;
 };
 
+// The same with the user database connected through the database module.
+class UserDbFixture : public SettingsFixture {
+  protected:
+    void SetUp() override;
+};
+
 }  // namespace kerna::test

@@ -15,34 +15,17 @@
 #include "taxdata/RiekiSyobun.h"
 #include "tests/db/SettingsFixture.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/taxdata/TaxDataFixture.h"
 
 namespace kerna {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// "Name Label =Amount :Text", two blanks per depth below the statement element; "=" appears
-// whenever the element has an "Amount" attribute, even an empty one.
-void Outline(const pugi::xml_node& node, int depth, Lines& lines) {
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        std::string line = std::string(static_cast<size_t>(depth) * 2, ' ') + child.name();
-        if (pugi::xml_attribute label = child.attribute("Label"))
-            line += " " + std::string(label.value());
-        if (pugi::xml_attribute amount = child.attribute("Amount"))
-            line += " =" + std::string(amount.value());
-        if (child.first_child().type() == pugi::node_pcdata)
-            line += " :" + std::string(child.child_value());
-        lines.push_back(line);
-        Outline(child, depth + 1, lines);
-    }
-}
-
-class AppropriationTest : public test::SettingsFixture {
+class AppropriationTest : public test::UserDbFixture {
   protected:
     void SetUp() override {
-        SettingsFixture::SetUp();
-        ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
+        UserDbFixture::SetUp();
         db::Database& dat = db::DM().IBDatabaseDAT;
         Exec(dat, "INSERT INTO ACCDEF1 (REC, DATATYPE, CODETYPE) VALUES (1, 3, 1)");
         data_.Balance.assign(kMedicalBalanceCount, TBALANCE{});
@@ -109,7 +92,7 @@ class AppropriationTest : public test::SettingsFixture {
             read.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
         EXPECT_TRUE(parsed) << parsed.description();
         Lines lines;
-        Outline(read.child("REPORT").child("DATA"), 0, lines);
+        test::Outline(read.child("REPORT").child("DATA"), 0, lines);
         return lines;
     }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "common/Sjis.h"
-#include "db/TDM.h"
 #include "export/DataExportError.h"
 #include "export/XMLSaveDoc.h"
 #include "tests/db/SettingsFixture.h"
@@ -63,13 +62,7 @@ void FillCorporation(TaxDataFixture& f) {
 
 // The builder reads the data's statement settings (notes template, appropriation) from an
 // empty user database, where every setting has its default.
-class HojinZeiDataMakeTest : public test::SettingsFixture {
-  protected:
-    void SetUp() override {
-        SettingsFixture::SetUp();
-        ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
-    }
-};
+class HojinZeiDataMakeTest : public test::UserDbFixture {};
 
 TEST_F(HojinZeiDataMakeTest, CorporationStatementsAsWritten) {
     TaxDataFixture f(1);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "db/TDM.h"
 #include "tests/db/SettingsFixture.h"
 #include "tests/taxdata/TaxDataFixture.h"
 
@@ -28,13 +27,7 @@ void FillKindSample(TaxDataFixture& f) {
 
 // The builder reads the data's statement settings (notes template, appropriation) from an
 // empty user database, where every setting has its default.
-class HojinZeiKindsTest : public test::SettingsFixture {
-  protected:
-    void SetUp() override {
-        SettingsFixture::SetUp();
-        ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
-    }
-};
+class HojinZeiKindsTest : public test::UserDbFixture {};
 
 TEST_F(HojinZeiKindsTest, MedicalCorporationTables) {
     TaxDataFixture f(3);

@@ -155,13 +155,8 @@ void Outline(const pugi::xml_node& node, int depth, Lines& lines) {
     }
 }
 
-class NotesTableTest : public test::SettingsFixture {
+class NotesTableTest : public test::UserDbFixture {
   protected:
-    void SetUp() override {
-        SettingsFixture::SetUp();
-        ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
-    }
-
     static void Entry(int linkId, const std::string& key, int rowNo, const std::string& type,
                       const std::optional<std::string>& value) {
         db::Database& database = db::DM().IBDatabaseDAT;

@@ -9,9 +9,7 @@
 #include "tests/support/TempDir.h"
 
 namespace kerna::test {
-namespace {
 
-// "Name Label =Amount :Text", indented two blanks per depth below "DATA".
 void Outline(const pugi::xml_node& node, int depth, std::vector<std::string>& lines) {
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() != pugi::node_element) {
@@ -31,8 +29,6 @@ void Outline(const pugi::xml_node& node, int depth, std::vector<std::string>& li
         Outline(child, depth + 1, lines);
     }
 }
-
-}  // namespace
 
 TaxDataFixture::TaxDataFixture(int corporationKind) {
     const bool medical = corporationKind == 3;
