@@ -8,7 +8,6 @@
 #include <map>
 #include <pugixml.hpp>
 
-#include "common/Sjis.h"
 #include "platform/NamedLock.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/TempDir.h"
@@ -74,24 +73,10 @@ TEST_F(ExportProcessTest, WritesTheIntermediateFileOfTheDemoCorporation) {
     EXPECT_NE(run.err.find("連動データの作成中です…"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("中間ファイルが作成されました。"), std::string::npos);
 
-    const std::string bytes = test::ReadFile(file);
-    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), R"(<?xml version="1.0" encoding="Shift_JIS"?>)");
+    // The file's head and statements are checked on every demo data in ExportStatementsTest.
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(Cp932ToUtf8(bytes).substr(bytes.find("\r\n") + 2).c_str()));
-    const pugi::xml_node report = doc.child("REPORT");
-    const pugi::xml_node system = report.child("SYSTEM");
-    EXPECT_STREQ(system.child_value("GYOUMUPREFIX"), "HJ21");
-    EXPECT_STREQ(system.child_value("VERSION"), "1");
-    EXPECT_STREQ(system.child_value("FUNCTIONID"), "3");
-    EXPECT_STREQ(system.child_value("CONNECTEDPROGRAMVER"), "10.0.0");
-    EXPECT_STREQ(system.child_value("PROGRAMNAME"), "Belda財務10");
-    EXPECT_STREQ(system.child_value("PROGRAMVER"), "10.2.0");
-    const pugi::xml_node basic = report.child("BASIC");
-    EXPECT_STREQ(basic.child_value("KOMONSAKINAME"), "株式会社ベルダ商事");
-    EXPECT_STREQ(basic.child_value("JIGYOUNENDOFROM"), "20250401");
-    EXPECT_STREQ(basic.child_value("JIGYOUNENDOTO"), "20260331");
-    EXPECT_STREQ(basic.child("PATTERN").child("PL").child_value("Sales"), "E3");
-    EXPECT_TRUE(report.child("DATA")) << "the data part follows the head";
+    ASSERT_TRUE(test::LoadIntermediateFile(test::ReadFile(file), doc));
+    EXPECT_TRUE(doc.child("REPORT").child("DATA"));
     EXPECT_EQ(LogonRecordCount(), 0) << "the logon record is deleted at the end";
 
     const RunResult five = Export({"--data", DataDir("0001"), "--output", file, "--function", "5"});
