@@ -45,17 +45,11 @@ class DemoDataFixture : public ::testing::Test {
     }
 
     void SetUp() override {
-        AppEnvironment& env = Env();
-        env = AppEnvironment{};
+        AppEnvironment& env = test::ResetTestEnvironment();
         env.ComputerName = "PC-DEMO";
-        env.GroupId = 10000;
         env.OperatorKey = kDemoOperator;
         env.JobLevel = 9;
-        env.DbUser = test::kDbUser;
-        env.DbPassword = test::kDbPassword;
         env.SystemDbDir = demo_->File("common/Belda/Zaimu/data");
-        env.DataDefFile = "bdaccdef.fdb";
-        env.DataFile = "bdacc.fdb";
         env.LogDir = log_.Path();
         env.SuiteDir = log_.Path();
         db::CreateDM();

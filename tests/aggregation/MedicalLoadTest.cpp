@@ -179,13 +179,8 @@ class MedicalTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        AppEnvironment& env = Env();
-        env = AppEnvironment{};
-        env.ComputerName = "PC-KERNA";
+        AppEnvironment& env = test::ResetTestEnvironment();
         env.OperatorKey = 100010001;
-        env.DbUser = test::kDbUser;
-        env.DbPassword = test::kDbPassword;
-        env.DataFile = "bdacc.fdb";
         env.CurrentDataDir = dir_.File("data/0004");
         env.SuiteDir = dir_.File("suite");
         env.LogDir = dir_.File("log");

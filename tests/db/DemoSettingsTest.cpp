@@ -84,15 +84,9 @@ class DemoSettingsTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        AppEnvironment& env = Env();
-        env = AppEnvironment{};
+        AppEnvironment& env = test::ResetTestEnvironment();
         env.ComputerName = "PC-DEMO";
-        env.GroupId = 10000;
-        env.DbUser = test::kDbUser;
-        env.DbPassword = test::kDbPassword;
         env.SystemDbDir = SystemDir();
-        env.DataDefFile = "bdaccdef.fdb";
-        env.DataFile = "bdacc.fdb";
         env.LogDir = log_.Path();
     }
     void TearDown() override { DestroyDM(); }

@@ -20,17 +20,10 @@ void SettingsFixture::TearDownTestSuite() {
 }
 
 void SettingsFixture::SetUp() {
-    AppEnvironment& env = Env();
-    env = AppEnvironment{};
-    env.ComputerName = "PC-KERNA";
-    env.GroupId = 10000;
+    AppEnvironment& env = ResetTestEnvironment();
     env.OperatorKey = kOperatorKey;
     env.JobLevel = 1;
-    env.DbUser = kDbUser;
-    env.DbPassword = kDbPassword;
     env.SystemDbDir = dir_.File("data");
-    env.DataDefFile = "bdaccdef.fdb";
-    env.DataFile = "bdacc.fdb";
     env.CurrentDataDir = dir_.File("data/0001");
     env.LogDir = dir_.File("log");
     std::filesystem::create_directories(env.CurrentDataDir);

@@ -22,18 +22,11 @@ class TDMServerTest : public ::testing::Test {
 
     void SetUp() override {
         test::FbServer("start");
-        AppEnvironment& env = Env();
-        env = AppEnvironment{};
-        env.ComputerName = "PC-KERNA";
+        AppEnvironment& env = test::ResetTestEnvironment();
         env.OperatorKey = 100010001;
-        env.GroupId = 10000;
         env.ConnectionMode = 1;
         env.ServerHost = "localhost";
-        env.DbUser = test::kDbUser;
-        env.DbPassword = test::kDbPassword;
         env.SystemDbDir = server_.Path();
-        env.DataDefFile = "bdaccdef.fdb";
-        env.DataFile = "bdacc.fdb";
         env.CurrentDataDir = server_.File("DATA");
         env.LogDir = log_.Path();
         std::string system = server_.File("bdaccdef.fdb");

@@ -50,16 +50,9 @@ TEST(ConnectionStringTest, HostFormOnlyForARealServer) {
 class TDMTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        AppEnvironment& env = Env();
-        env = AppEnvironment{};
-        env.ComputerName = "PC-KERNA";
+        AppEnvironment& env = test::ResetTestEnvironment();
         env.OperatorKey = 100010001;
-        env.GroupId = 10000;
-        env.DbUser = test::kDbUser;
-        env.DbPassword = test::kDbPassword;
         env.SystemDbDir = dir_.File("data");
-        env.DataDefFile = "bdaccdef.fdb";
-        env.DataFile = "bdacc.fdb";
         env.CurrentDataDir = dir_.File("data/DATA/3");
         env.LogDir = dir_.File("log");
         env.SuiteDir = dir_.File("suite");

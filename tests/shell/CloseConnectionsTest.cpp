@@ -15,15 +15,9 @@ namespace {
 class CloseConnectionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        AppEnvironment& env = Env();
-        env = AppEnvironment{};
-        env.ComputerName = "PC-KERNA";
-        env.GroupId = 10000;
+        AppEnvironment& env = test::ResetTestEnvironment();
         env.OperatorKey = 100010;
-        env.DbUser = test::kDbUser;
         env.SystemDbDir = dir.File("data");
-        env.DataDefFile = "bdaccdef.fdb";
-        env.DataFile = "bdacc.fdb";
         env.CurrentDataDir = dir.File("data/0001");
         env.LogDir = dir.File("log");
         test::CreateSchemaDatabase("system", env.SystemDbDir + "/bdaccdef.fdb");

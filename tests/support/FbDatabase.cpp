@@ -70,4 +70,16 @@ void ServerDir::Share(const std::string& path) const {
     Run("chown firebird:firebird " + Quote(path));
 }
 
+AppEnvironment& ResetTestEnvironment() {
+    AppEnvironment& env = Env();
+    env = AppEnvironment{};
+    env.ComputerName = "PC-KERNA";
+    env.GroupId = 10000;
+    env.DbUser = kDbUser;
+    env.DbPassword = kDbPassword;
+    env.DataDefFile = "bdaccdef.fdb";
+    env.DataFile = "bdacc.fdb";
+    return env;
+}
+
 }  // namespace kerna::test

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/AppEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace kerna::test {
@@ -11,6 +12,10 @@ namespace kerna::test {
 // Login of the test installation (created in the server's security database by fbserver.sh).
 inline constexpr const char* kDbUser = "BELDA";
 inline constexpr const char* kDbPassword = "vorlin";
+
+// Env() cleared for a test on our databases: computer "PC-KERNA", group 10000, the test login and
+// the usual database file names. Folders and the operator are each test's own.
+AppEnvironment& ResetTestEnvironment();
 
 // Runs isql-fb embedded on a UTF-8 script; throws with isql's output when it fails.
 void RunIsql(const std::string& script, const std::string& database = {});

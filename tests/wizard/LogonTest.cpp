@@ -33,17 +33,11 @@ class LogonTest : public ::testing::Test {
     static void TearDownTestSuite() { delete source_; }
 
     void SetUp() override {
-        AppEnvironment& env = Env();
-        env = AppEnvironment{};
+        AppEnvironment& env = test::ResetTestEnvironment();
         env.AppDisplayName = "ケルナ連動コンポーネント";
-        env.ComputerName = "PC-KERNA";
-        env.GroupId = 10000;
-        env.DataDefFile = "bdaccdef.fdb";
         env.SystemDbDir = dir.File("data");
         env.LogDir = dir.File("log");
         env.ConnectionIniPath = dir.File("BeldaZaimu.ini");
-        env.DbUser = test::kDbUser;
-        env.DbPassword = test::kDbPassword;
         std::filesystem::create_directories(env.SystemDbDir);
         std::filesystem::copy_file(source_->File("bdaccdef.fdb"), SystemDb());
         ASSERT_TRUE(WriteConnectionIni(env, true));
