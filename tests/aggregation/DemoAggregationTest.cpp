@@ -16,6 +16,7 @@
 #include "db/DataSettings.h"
 #include "db/Firebird.h"
 #include "db/TDM.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
@@ -33,23 +34,19 @@ constexpr int64_t kDemoOperator = 100000010;         // operator 10 of group 100
 // does, logged on as the demo operator.
 class DemoDataFixture : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        demo_ = new test::TempDir;
-        const std::string command =
-            std::string(KERNA_SOURCE_DIR) + "/dbschema/make-demo " + demo_->Path() + " >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    static void SetUpTestSuite() { demo_ = new test::DemoInstallation; }
     static void TearDownTestSuite() {
         delete demo_;
         demo_ = nullptr;
     }
 
     void SetUp() override {
+        ASSERT_TRUE(demo_->Ok());
         AppEnvironment& env = test::ResetTestEnvironment();
         env.ComputerName = "PC-DEMO";
         env.OperatorKey = kDemoOperator;
         env.JobLevel = 9;
-        env.SystemDbDir = demo_->File("common/Belda/Zaimu/data");
+        env.SystemDbDir = demo_->SystemDir();
         env.LogDir = log_.Path();
         env.SuiteDir = log_.Path();
         db::CreateDM();
@@ -59,9 +56,7 @@ class DemoDataFixture : public ::testing::Test {
     void TearDown() override { db::DestroyDM(); }
 
     void Open(int rec) {
-        char folder[16];
-        std::snprintf(folder, sizeof folder, "/%04d", rec);
-        Env().CurrentDataDir = Env().SystemDbDir + folder;
+        Env().CurrentDataDir = demo_->DataDir(rec);
         ASSERT_TRUE(db::DM().fnAccDatConnected({}, Env().CurrentDataDir, false));
         ASSERT_TRUE(db::DM().fnGetAccInfo());
     }
@@ -81,12 +76,12 @@ class DemoDataFixture : public ::testing::Test {
         return load;
     }
 
-    static test::TempDir* demo_;
+    static test::DemoInstallation* demo_;
     test::TempDir log_;
     test::ScriptedMessages messages_;
 };
 
-test::TempDir* DemoDataFixture::demo_ = nullptr;
+test::DemoInstallation* DemoDataFixture::demo_ = nullptr;
 
 class DemoAggregationTest : public DemoDataFixture, public ::testing::WithParamInterface<int> {
   protected:

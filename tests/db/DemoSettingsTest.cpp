@@ -15,6 +15,7 @@
 #include "db/AccReg.h"
 #include "db/DataSettings.h"
 #include "db/TDM.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
@@ -74,16 +75,14 @@ int MonthsOfYear(year_month_day kishu, year_month_day kimatu) {
 
 class DemoSettingsTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        demo_ = new test::TempDir;
-        Output(std::string(KERNA_SOURCE_DIR) + "/dbschema/make-demo " + demo_->Path());
-    }
+    static void SetUpTestSuite() { demo_ = new test::DemoInstallation; }
     static void TearDownTestSuite() {
         delete demo_;
         demo_ = nullptr;
     }
 
     void SetUp() override {
+        ASSERT_TRUE(demo_->Ok());
         AppEnvironment& env = test::ResetTestEnvironment();
         env.ComputerName = "PC-DEMO";
         env.SystemDbDir = SystemDir();
@@ -91,12 +90,8 @@ class DemoSettingsTest : public ::testing::Test {
     }
     void TearDown() override { DestroyDM(); }
 
-    static std::string SystemDir() { return demo_->File("common/Belda/Zaimu/data"); }
-    static std::string DataDir(int rec) {
-        char name[8];
-        std::snprintf(name, sizeof name, "%04d", rec);
-        return SystemDir() + "/" + name;
-    }
+    static std::string SystemDir() { return demo_->SystemDir(); }
+    static std::string DataDir(int rec) { return demo_->DataDir(rec); }
     static void LogOn(int64_t opcode, int jobLevel) {
         Env().OperatorKey = opcode;
         Env().JobLevel = jobLevel;
@@ -120,7 +115,7 @@ class DemoSettingsTest : public ::testing::Test {
                std::to_string(SlotOfMonth(months) + 1);
     }
 
-    static inline test::TempDir* demo_ = nullptr;
+    static inline test::DemoInstallation* demo_ = nullptr;
     test::TempDir log_;
     test::ScriptedMessages messages_;
 };

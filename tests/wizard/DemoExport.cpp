@@ -4,44 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sstream>
-
 #include "common/Sjis.h"
+#include "tests/support/TempDir.h"
 
 namespace kerna::test {
 
-DemoInstallation::DemoInstallation() {
-    const std::string command = "bash " + std::string(KERNA_SOURCE_DIR) + "/dbschema/make-demo " +
-                                dir_.Path() + " >/dev/null";
-    ok_ = std::system(command.c_str()) == 0;
-    std::istringstream env(ReadFile(dir_.File("demo.env")));
-    for (std::string line; std::getline(env, line);) {
-        const size_t eq = line.find('=');
-        if (line.rfind("export ", 0) == 0 && eq != std::string::npos) {
-            env_[line.substr(7, eq - 7)] = line.substr(eq + 1);
-        }
-    }
-}
-
-std::string DemoInstallation::DataDir(int rec) const {
-    char area[8];
-    std::snprintf(area, sizeof area, "%.4d", rec);
-    return dir_.File("common/Belda/Zaimu/data/") + area;
-}
-
-std::string DemoInstallation::SystemDb() const {
-    return dir_.File("common/Belda/Zaimu/data/bdaccdef.fdb");
-}
-
-pid_t DemoInstallation::Start(const std::vector<std::string>& args, const std::string& outPath,
-                              const std::string& errPath,
-                              const std::map<std::string, std::string>& overrides) const {
+pid_t StartExport(const DemoInstallation& demo, const std::vector<std::string>& args,
+                  const std::string& outPath, const std::string& errPath,
+                  const std::map<std::string, std::string>& overrides) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     setsid();
-    for (const auto& [k, v] : env_) setenv(k.c_str(), v.c_str(), 1);
+    for (const auto& [k, v] : demo.Env()) setenv(k.c_str(), v.c_str(), 1);
     for (const auto& [k, v] : overrides) {
         if (v.empty())
             unsetenv(k.c_str());
@@ -58,11 +32,12 @@ pid_t DemoInstallation::Start(const std::vector<std::string>& args, const std::s
     _exit(127);
 }
 
-ExportRun DemoInstallation::Run(const std::vector<std::string>& args,
-                                const std::map<std::string, std::string>& overrides) const {
-    const std::string outPath = logs_.File("stdout"), errPath = logs_.File("stderr");
+ExportRun RunExport(const DemoInstallation& demo, const std::vector<std::string>& args,
+                    const std::map<std::string, std::string>& overrides) {
+    const TempDir logs;
+    const std::string outPath = logs.File("stdout"), errPath = logs.File("stderr");
     int status = 0;
-    waitpid(Start(args, outPath, errPath, overrides), &status, 0);
+    waitpid(StartExport(demo, args, outPath, errPath, overrides), &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128, ReadFile(outPath), ReadFile(errPath)};
 }
 

@@ -75,8 +75,8 @@ class ExportLinkedStatementsTest : public ::testing::Test {
     // Exports rec in full, tax-exclusive, and parses the file; the run must succeed.
     pugi::xml_node Export(int rec, pugi::xml_document& doc) {
         const std::string file = out_.File("rec.xml");
-        const test::ExportRun run =
-            demo_->Run({"--data", demo_->DataDir(rec), "--output", file, "--tax", "exclusive"});
+        const test::ExportRun run = test::RunExport(
+            *demo_, {"--data", demo_->DataDir(rec), "--output", file, "--tax", "exclusive"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_TRUE(test::LoadIntermediateFile(test::ReadFile(file), doc));
         return doc.child("REPORT").child("DATA");
@@ -232,7 +232,8 @@ TEST_F(ExportLinkedStatementsTest, RefusedPairStopsTheRunWithoutWritingTheFile) 
 
     const std::string file = out_.File("refused.xml");
     test::WriteFile(file, "previous");
-    const test::ExportRun run = demo_->Run({"--data", demo_->DataDir(1), "--output", file});
+    const test::ExportRun run =
+        test::RunExport(*demo_, {"--data", demo_->DataDir(1), "--output", file});
     UserDb(demo_->UserDb(1)).StoreSettings(original);
 
     EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -252,7 +253,7 @@ TEST_F(ExportLinkedStatementsTest, UnwritableSettingsFileFailsTheRun) {
     std::filesystem::create_directories(temp + "/KrRendo.ini");
     const std::string file = out_.File("never.xml");
     const test::ExportRun run =
-        demo_->Run({"--data", demo_->DataDir(1), "--output", file}, {{"TEMP", temp}});
+        test::RunExport(*demo_, {"--data", demo_->DataDir(1), "--output", file}, {{"TEMP", temp}});
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_NE(run.err.find("KrRendo.ini"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -263,7 +264,8 @@ TEST_F(ExportLinkedStatementsTest, UnreadableEquityLinesFailTheRun) {
     UserDb(demo_->UserDb(3)).Exec("DROP TABLE KES_HENDOUKAMOKU");
     UserDb(demo_->UserDb(3)).Exec("DROP TABLE KES_HENDOUKEISAN");
     const std::string file = out_.File("never.xml");
-    const test::ExportRun run = demo_->Run({"--data", demo_->DataDir(3), "--output", file});
+    const test::ExportRun run =
+        test::RunExport(*demo_, {"--data", demo_->DataDir(3), "--output", file});
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_NE(run.err.find("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(file));

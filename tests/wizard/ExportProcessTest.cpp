@@ -35,9 +35,7 @@ class ExportProcessTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(demo_->Ok()); }
 
     static std::string SysDb() { return demo_->SystemDb(); }
-    static std::string DataDir(const std::string& area) {
-        return demo_->Path() + "/common/Belda/Zaimu/data/" + area;
-    }
+    static std::string DataDir(const std::string& area) { return demo_->SystemDir() + "/" + area; }
     static void Sql(const std::string& script, const std::string& db = SysDb()) {
         test::RunIsql(script, db);
     }
@@ -45,7 +43,7 @@ class ExportProcessTest : public ::testing::Test {
     // Runs the program with the demo's variables and overrides, keeping all it printed.
     RunResult Export(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& overrides = {}) {
-        RunResult run = demo_->Run(args, overrides);
+        RunResult run = test::RunExport(*demo_, args, overrides);
         allOutput_ += run.out + run.err;
         return run;
     }

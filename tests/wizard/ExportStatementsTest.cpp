@@ -123,7 +123,7 @@ class ExportStatementsTest : public ::testing::Test {
 
     // Starts the program without a terminal; its errors go to the file "stderr" in out.
     pid_t Start(const std::vector<std::string>& args) {
-        return demo_->Start(args, "/dev/null", out.File("stderr"));
+        return test::StartExport(*demo_, args, "/dev/null", out.File("stderr"));
     }
 
     int Export(const std::vector<std::string>& args) {

@@ -163,7 +163,7 @@ TEST_F(GoldenFileTest, KernaExportWritesTheGoldenFileByteForByte) {
     test::TempDir out;
     const std::string file = out.File("rec1.xml");
     const test::ExportRun run =
-        demo.Run({"--data", demo.DataDir(1), "--output", file, "--tax", "exclusive"});
+        test::RunExport(demo, {"--data", demo.DataDir(1), "--output", file, "--tax", "exclusive"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(test::ReadFile(file) == golden_) << "the file differs from " << kGolden;
 }

@@ -1,0 +1,32 @@
+#include "tests/support/DemoInstallation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace kerna::test {
+
+DemoInstallation::DemoInstallation() {
+    const std::string command = "bash " + std::string(KERNA_SOURCE_DIR) + "/dbschema/make-demo " +
+                                dir_.Path() + " >/dev/null";
+    ok_ = std::system(command.c_str()) == 0;
+    std::istringstream env(ReadFile(dir_.File("demo.env")));
+    for (std::string line; std::getline(env, line);) {
+        const size_t eq = line.find('=');
+        if (line.rfind("export ", 0) == 0 && eq != std::string::npos) {
+            env_[line.substr(7, eq - 7)] = line.substr(eq + 1);
+        }
+    }
+}
+
+std::string DemoInstallation::SystemDir() const {
+    return dir_.File("common/Belda/Zaimu/data");
+}
+
+std::string DemoInstallation::DataDir(int rec) const {
+    char area[8];
+    std::snprintf(area, sizeof area, "%.4d", rec);
+    return SystemDir() + "/" + area;
+}
+
+}  // namespace kerna::test
