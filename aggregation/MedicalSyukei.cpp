@@ -81,30 +81,7 @@ void AccountsIntoLines(std::vector<TBALANCE>& balance, const std::vector<std::st
 
 // The line formulas work on ZENZAN, KARIKEI, KASIKEI and ZANDAKA; the previous-year
 // comparative of a line stays what its accounts gave it.
-class Lines {
-  public:
-    explicit Lines(std::vector<TBALANCE>& balance) : balance_(balance) {}
-    LineAmounts operator()(int n) const { return AmountsOf(At(n)); }
-    TBALANCE& At(int n) const { return balance_[static_cast<size_t>(n)]; }
-    void Set(int n, const LineAmounts& a) {
-        TBALANCE& line = At(n);
-        line.ZENZAN = a.ZENZAN;
-        line.KARIKEI = a.KARIKEI;
-        line.KASIKEI = a.KASIKEI;
-        line.ZANDAKA = a.ZANDAKA;
-    }
-    // A result line carries only balances; its movement is shown as a credit.
-    void SetResult(int n, const LineAmounts& a) {
-        TBALANCE& line = At(n);
-        line.ZENZAN = a.ZENZAN;
-        line.ZANDAKA = a.ZANDAKA;
-        line.KARIKEI = Currency();
-        line.KASIKEI = line.ZANDAKA - line.ZENZAN;
-    }
-
-  private:
-    std::vector<TBALANCE>& balance_;
-};
+using Lines = StatementLines;
 
 void BalanceSheetLines(Lines& P) {
     P.Set(2, P(2) + P(1));
@@ -201,7 +178,7 @@ void MedicalSumLines(std::vector<TBALANCE>& balance, const std::vector<std::stri
     for (size_t a = static_cast<size_t>(firstKamokuNo); a < balance.size(); ++a)
         SumAccount(balance[a], firstPeriod, lastPeriod);
     AccountsIntoLines(balance, codes, firstKamokuNo);
-    Lines P(balance);
+    Lines P(balance, false);
     BalanceSheetLines(P);
     ProfitAndLossLines(P);
 }

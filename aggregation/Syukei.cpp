@@ -61,17 +61,7 @@ void SumAccounts(std::vector<TBALANCE>& balance, const SyukeiConditions& c) {
     }
 }
 
-// Reads and writes the five amounts of the record at a position.
-class Lines {
-  public:
-    explicit Lines(std::vector<TBALANCE>& balance) : balance_(balance) {}
-    LineAmounts operator()(int n) const { return AmountsOf(At(n)); }
-    void Set(int n, const LineAmounts& a) { SetAmounts(At(n), a); }
-    TBALANCE& At(int n) const { return balance_[static_cast<size_t>(n)]; }
-
-  private:
-    std::vector<TBALANCE>& balance_;
-};
+using Lines = StatementLines;
 
 void BalanceSheetTotals(Lines& P) {
     P.Set(2, P(2) + P(1));
@@ -100,24 +90,8 @@ void CorporationNetAssets(Lines& P, int r) {
 
 void OtherNetAssets(Lines& P) {
     P.Set(22, P(20) + P(21));
-    const LineAmounts rest = P(11) - (P(15) + P(16) + P(19) + P(22));
-    TBALANCE& line = P.At(23);
-    line.ZENZAN = rest.ZENZAN;
-    line.ZANDAKA = rest.ZANDAKA;
-    line.ZENKI = rest.ZENKI;
-    line.KARIKEI = Currency();
-    line.KASIKEI = line.ZANDAKA - line.ZENZAN;
+    P.SetResult(23, P(11) - (P(15) + P(16) + P(19) + P(22)));
     P.Set(26, P(16) + P(19) + P(22) + P(23));
-}
-
-// A result line carries only balances; its movement is shown as a credit.
-void SetResult(Lines& P, int n, const LineAmounts& a) {
-    TBALANCE& line = P.At(n);
-    line.ZENZAN = a.ZENZAN;
-    line.ZANDAKA = a.ZANDAKA;
-    line.ZENKI = a.ZENKI;
-    line.KARIKEI = Currency();
-    line.KASIKEI = line.ZANDAKA - line.ZENZAN;
 }
 
 void ProfitAndLoss(Lines& P) {
@@ -125,11 +99,11 @@ void ProfitAndLoss(Lines& P) {
     P.Set(35, P(31) + P(32) + P(46) + P(33) + P(34));
     P.Set(30, P(29) + P(35) + P(30));
     P.Set(29, P(35));
-    SetResult(P, 36, P(28) - P(30));
-    SetResult(P, 38, P(36) - P(37));
-    SetResult(P, 41, P(38) + P(39) - P(40));
-    SetResult(P, 44, P(41) + P(42) - P(43));
-    SetResult(P, 45, P(44) - P(45));
+    P.SetResult(36, P(28) - P(30));
+    P.SetResult(38, P(36) - P(37));
+    P.SetResult(41, P(38) + P(39) - P(40));
+    P.SetResult(44, P(41) + P(42) - P(43));
+    P.SetResult(45, P(44) - P(45));
 }
 
 }  // namespace
@@ -151,7 +125,7 @@ SyukeiConditions SyukeiConditionsFor(int firstPeriod, int lastPeriod) {
 void SumStatementLines(std::vector<TBALANCE>& balance, const SyukeiConditions& c) {
     ClearResults(balance);
     SumAccounts(balance, c);
-    Lines P(balance);
+    Lines P(balance, true);
     if (c.TegataSousai) {
         P.At(48).ZANDAKA = P.At(48).RUIKEI[c.LastPeriod];
         P.At(49).ZANDAKA = P.At(49).RUIKEI[c.LastPeriod];

@@ -48,6 +48,22 @@ void SetAmounts(TBALANCE& r, const LineAmounts& a) {
     r.ZENKI = a.ZENKI;
 }
 
+void StatementLines::Set(int n, const LineAmounts& a) {
+    TBALANCE& line = At(n);
+    const Currency zenki = line.ZENKI;
+    SetAmounts(line, a);
+    if (!carryZenki_) line.ZENKI = zenki;
+}
+
+void StatementLines::SetResult(int n, const LineAmounts& a) {
+    TBALANCE& line = At(n);
+    line.ZENZAN = a.ZENZAN;
+    line.ZANDAKA = a.ZANDAKA;
+    if (carryZenki_) line.ZENKI = a.ZENKI;
+    line.KARIKEI = Currency();
+    line.KASIKEI = line.ZANDAKA - line.ZENZAN;
+}
+
 bool StrictlyBetween(const std::string& code, const char* lower, const char* upper) {
     // std::string compares bytes as unsigned, which is the byte order the codes sort in.
     return code.compare(lower) > 0 && code.compare(upper) < 0;

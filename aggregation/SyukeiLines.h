@@ -22,6 +22,24 @@ struct LineAmounts {
 LineAmounts AmountsOf(const TBALANCE& record);
 void SetAmounts(TBALANCE& record, const LineAmounts& amounts);
 
+// Reads and writes the amounts of the record at a position, so that line formulas read as they
+// are written. The medical formulas leave the previous-year comparative (ZENKI) as the accounts
+// gave it; the normal ones carry it along.
+class StatementLines {
+  public:
+    StatementLines(std::vector<TBALANCE>& balance, bool formulasCarryZenki)
+        : balance_(balance), carryZenki_(formulasCarryZenki) {}
+    LineAmounts operator()(int n) const { return AmountsOf(At(n)); }
+    TBALANCE& At(int n) const { return balance_[static_cast<size_t>(n)]; }
+    void Set(int n, const LineAmounts& a);
+    // A result line carries only balances; its movement is shown as a credit.
+    void SetResult(int n, const LineAmounts& a);
+
+  private:
+    std::vector<TBALANCE>& balance_;
+    bool carryZenki_;
+};
+
 // True when lower < code < upper in byte order.
 bool StrictlyBetween(const std::string& code, const char* lower, const char* upper);
 
