@@ -28,40 +28,6 @@ int PeriodOfMonthIndex(int index) {
     return index + index / 3 + 1;
 }
 
-void ClearResults(std::vector<TBALANCE>& balance) {
-    for (TBALANCE& r : balance) {
-        SetAmounts(r, {});
-        r.KOUSEIHI = Currency();
-    }
-}
-
-// Brought forward, range totals, balance and previous-year comparative of one account; the
-// medical statements carry profit and loss brought forward as well.
-void SumAccount(TBALANCE& r, int s, int e) {
-    r.ZENZAN = r.KAISIZAN;
-    for (int p = 1; p < s; ++p) r.ZENZAN += SignedMovement(r.TAISHAKU, r.KARI[p], r.KASI[p]);
-    for (int p = s; p <= e; ++p) {
-        r.KARIKEI += r.KARI[p];
-        r.KASIKEI += r.KASI[p];
-    }
-    if (r.BSPL == "P") {
-        for (int p = s; p <= e; ++p) r.ZENKI += r.HASSEI[p - 16];
-    } else {
-        r.ZENKI = r.RUIKEI[e - 16];
-    }
-    r.ZANDAKA = r.ZENZAN + SignedMovement(r.TAISHAKU, r.KARIKEI, r.KASIKEI);
-}
-
-void AddIntoLine(TBALANCE& line, const TBALANCE& account) {
-    line.KODOMO += 1;
-    line.KARIKEI += account.KARIKEI;
-    line.KASIKEI += account.KASIKEI;
-    line.ZENZAN += TotalContribution(account.TAISHAKU, account.ZENZAN);
-    line.ZANDAKA += TotalContribution(account.TAISHAKU, account.ZANDAKA);
-    line.ZENKI += TotalContribution(account.TAISHAKU, account.ZENKI);
-    line.TAISHAKU = account.TAISHAKU;
-}
-
 // Each line takes the accounts whose code lies above the previous line's code and below its
 // own; a line without a code takes none and leaves the lower bound where it was.
 void AccountsIntoLines(std::vector<TBALANCE>& balance, const std::vector<std::string>& codes,
@@ -175,8 +141,9 @@ std::vector<std::string> ComparisonCodes(const std::vector<TBALANCE>& balance, i
 void MedicalSumLines(std::vector<TBALANCE>& balance, const std::vector<std::string>& codes,
                      int firstPeriod, int lastPeriod, int firstKamokuNo) {
     ClearResults(balance);
+    // The medical statements carry profit and loss brought forward as well.
     for (size_t a = static_cast<size_t>(firstKamokuNo); a < balance.size(); ++a)
-        SumAccount(balance[a], firstPeriod, lastPeriod);
+        SumAccount(balance[a], firstPeriod, lastPeriod, false);
     AccountsIntoLines(balance, codes, firstKamokuNo);
     Lines P(balance, false);
     BalanceSheetLines(P);

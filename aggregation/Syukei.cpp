@@ -12,44 +12,12 @@
 namespace kerna {
 namespace {
 
-void ClearResults(std::vector<TBALANCE>& balance) {
-    for (TBALANCE& r : balance) {
-        SetAmounts(r, {});
-        r.KOUSEIHI = Currency();
-    }
-}
-
-// Brought forward, range totals, balance and previous-year comparative of one account.
+// Profit and loss start from nothing once the range begins after the books' start; retained
+// earnings are worked out from the balance sheet afterwards.
 void SumAccount(TBALANCE& r, const SyukeiConditions& c) {
-    const int s = c.FirstPeriod;
-    const int e = c.LastPeriod;
-    r.ZENZAN = r.KAISIZAN;
-    for (int p = 1; p < s; ++p) r.ZENZAN += SignedMovement(r.TAISHAKU, r.KARI[p], r.KASI[p]);
-    for (int p = s; p <= e; ++p) {
-        r.KARIKEI += r.KARI[p];
-        r.KASIKEI += r.KASI[p];
-    }
-    if (r.BSPL == "P") {
-        for (int p = s; p <= e; ++p) r.ZENKI += r.HASSEI[p - 16];
-        // Profit and loss start from nothing once the range begins after the books' start.
-        const bool laterStart = c.KaisiNo == 1 ? s > 1 : c.KaisiNo < s;
-        if (laterStart) r.ZENZAN = Currency();
-    } else {
-        r.ZENKI = r.RUIKEI[e - 16];
-    }
-    r.ZANDAKA = r.ZENZAN + SignedMovement(r.TAISHAKU, r.KARIKEI, r.KASIKEI);
-    // Retained earnings are worked out from the balance sheet afterwards.
+    const bool laterStart = c.KaisiNo == 1 ? c.FirstPeriod > 1 : c.KaisiNo < c.FirstPeriod;
+    SumAccount(r, c.FirstPeriod, c.LastPeriod, laterStart);
     if (r.GROUPM2 == "3340") r.ZENZAN = r.ZANDAKA = r.ZENKI = Currency();
-}
-
-void AddIntoLine(TBALANCE& line, const TBALANCE& account) {
-    line.KODOMO += 1;
-    line.KARIKEI += account.KARIKEI;
-    line.KASIKEI += account.KASIKEI;
-    line.ZENZAN += TotalContribution(account.TAISHAKU, account.ZENZAN);
-    line.ZANDAKA += TotalContribution(account.TAISHAKU, account.ZANDAKA);
-    line.ZENKI += TotalContribution(account.TAISHAKU, account.ZENKI);
-    line.TAISHAKU = account.TAISHAKU;
 }
 
 void SumAccounts(std::vector<TBALANCE>& balance, const SyukeiConditions& c) {

@@ -48,6 +48,39 @@ void SetAmounts(TBALANCE& r, const LineAmounts& a) {
     r.ZENKI = a.ZENKI;
 }
 
+void ClearResults(std::vector<TBALANCE>& balance) {
+    for (TBALANCE& r : balance) {
+        SetAmounts(r, {});
+        r.KOUSEIHI = Currency();
+    }
+}
+
+void SumAccount(TBALANCE& r, int s, int e, bool zeroProfitAndLossStart) {
+    r.ZENZAN = r.KAISIZAN;
+    for (int p = 1; p < s; ++p) r.ZENZAN += SignedMovement(r.TAISHAKU, r.KARI[p], r.KASI[p]);
+    for (int p = s; p <= e; ++p) {
+        r.KARIKEI += r.KARI[p];
+        r.KASIKEI += r.KASI[p];
+    }
+    if (r.BSPL == "P") {
+        for (int p = s; p <= e; ++p) r.ZENKI += r.HASSEI[p - 16];
+        if (zeroProfitAndLossStart) r.ZENZAN = Currency();
+    } else {
+        r.ZENKI = r.RUIKEI[e - 16];
+    }
+    r.ZANDAKA = r.ZENZAN + SignedMovement(r.TAISHAKU, r.KARIKEI, r.KASIKEI);
+}
+
+void AddIntoLine(TBALANCE& line, const TBALANCE& account) {
+    line.KODOMO += 1;
+    line.KARIKEI += account.KARIKEI;
+    line.KASIKEI += account.KASIKEI;
+    line.ZENZAN += TotalContribution(account.TAISHAKU, account.ZENZAN);
+    line.ZANDAKA += TotalContribution(account.TAISHAKU, account.ZANDAKA);
+    line.ZENKI += TotalContribution(account.TAISHAKU, account.ZENKI);
+    line.TAISHAKU = account.TAISHAKU;
+}
+
 void StatementLines::Set(int n, const LineAmounts& a) {
     TBALANCE& line = At(n);
     const Currency zenki = line.ZENKI;

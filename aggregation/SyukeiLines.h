@@ -22,6 +22,14 @@ struct LineAmounts {
 LineAmounts AmountsOf(const TBALANCE& record);
 void SetAmounts(TBALANCE& record, const LineAmounts& amounts);
 
+// Clears the result amounts and ratios of every record.
+void ClearResults(std::vector<TBALANCE>& balance);
+// Brought forward, totals of the periods s..e, balance and previous-year comparative of one
+// account. zeroProfitAndLossStart: a profit-and-loss account starts the range from nothing.
+void SumAccount(TBALANCE& r, int s, int e, bool zeroProfitAndLossStart);
+// Adds an account into its total line, which takes the account's balance side.
+void AddIntoLine(TBALANCE& line, const TBALANCE& account);
+
 // Reads and writes the amounts of the record at a position, so that line formulas read as they
 // are written. The medical formulas leave the previous-year comparative (ZENKI) as the accounts
 // gave it; the normal ones carry it along.
