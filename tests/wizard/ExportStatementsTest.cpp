@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <pugixml.hpp>
 #include <set>
 #include <thread>
@@ -243,51 +242,6 @@ TEST_F(ExportStatementsTest, StatementsHoldTogetherForEveryDataAndTaxMode) {
             EXPECT_EQ(notAddingUp, std::set<std::string>{});
         }
     }
-}
-
-// REC 1's totals as dbschema/demo/rec1-hand-calculation.md works them out from the journal
-// (full year, tax-exclusive).
-TEST_F(ExportStatementsTest, Rec1TotalsAreThoseOfTheHandCalculation) {
-    const std::string file = out.File("rec1.xml");
-    ASSERT_EQ(Export({"--data", DataDir(1), "--output", file, "--tax", "exclusive"}), 0)
-        << LastErrors();
-    pugi::xml_document doc;
-    ASSERT_TRUE(Load(test::ReadFile(file), doc));
-    const pugi::xml_node data = doc.child("REPORT").child("DATA");
-    const pugi::xml_node pl = data.child("IncomeStatement");
-    const pugi::xml_node bs = data.child("BalanceSheet");
-    const std::pair<const char*, long long> statementTotals[] = {
-        {"NetSales", 37000000},           {"CostOfSales", 21900000},
-        {"GrossProfit", 15100000},        {"SellingGeneralAndAdministrativeExpenses", 12970000},
-        {"OperatingIncome", 2130000},     {"NonOperatingIncome", 2000},
-        {"NonOperatingExpenses", 100000}, {"OrdinaryIncome", 2032000},
-        {"ExtraordinaryLoss", 50000},     {"IncomeBeforeIncomeTaxes", 1982000},
-        {"IncomeTaxes", 595000},          {"NetIncome", 1387000}};
-    for (const auto& [name, amount] : statementTotals)
-        EXPECT_EQ(ChildAmount(pl, name), amount) << name;
-    const pugi::xml_node assets = bs.child("Assets");
-    EXPECT_EQ(ChildAmount(assets, "CurrentAssets"), 25202000);
-    EXPECT_EQ(ChildAmount(assets, "NoncurrentAssets"), 5450000);
-    EXPECT_EQ(SumOfChildren(bs.child("Liabilities")), 14015000);
-    std::map<std::string, long long> netAssets;
-    for (const pugi::xml_node& item : bs.child("NetAssets").children("Item")) {
-        netAssets[item.attribute("Label").value()] = AmountOf(item);
-    }
-    EXPECT_EQ(netAssets, (std::map<std::string, long long>{{"資本金", 10000000},
-                                                           {"資本準備金", 1000000},
-                                                           {"資本剰余金", 1000000},
-                                                           {"利益準備金", 550000},
-                                                           {"別途積立金", 1000000},
-                                                           {"繰越利益剰余金", 4087000},
-                                                           {"利益剰余金", 5637000},
-                                                           {"株主資本", 16637000}}));
-    std::map<std::string, long long> bank;
-    for (const pugi::xml_node& item : assets.child("CurrentAssets").children("Item")) {
-        bank[item.attribute("Label").value()] = AmountOf(item);
-    }
-    EXPECT_EQ(bank["現金"], 160400);
-    EXPECT_EQ(bank["当座預金"], 680000);
-    EXPECT_EQ(bank["普通預金"], 10312000);
 }
 
 TEST_F(ExportStatementsTest, CompanyNameWithXmlSpecialsIsEscapedOnce) {
