@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
 
 #include "common/AppEnvironment.h"
-#include "db/AccReg.h"
 #include "db/DataSettings.h"
 #include "db/TDM.h"
 #include "tests/support/DemoInstallation.h"
@@ -186,97 +184,6 @@ TEST_F(DemoSettingsTest, EachDemoDataGetsItsSlotsFromItsOwnDates) {
                 << c.rec << " " << row;
         }
     }
-}
-
-// What the statements of REC 1 read besides the balances: the wizard's stored assignments
-// (with another target kind's section that must survive), the notes-table template setting
-// and the notes rows, read through the program's own connection and conversions.
-TEST_F(DemoSettingsTest, Rec1HoldsTheLinkageSettingsAndTheNotesTable) {
-    LogOn(kAdministrator, 9);
-    ASSERT_TRUE(Open(1));
-    std::string text = "(none)";
-    ReadAccRegBlob("ケルナ連動", "設定情報", text);
-    for (const char* line :
-         {"[HJ_株主資本等変動計算書]\r\n", "SakuseiKubun=1\r\n",
-          "HJ21_Kamoku_33401=繰越利益剰余金\r\n", "HJ21_Kamoku_33001=利益準備金\r\n",
-          "HJ21_Jiyuu_2=剰余金の配当\r\n", "HJ21_Jiyuu_3=利益準備金の積立\r\n",
-          "HJ21_Jiyuu_4=当期純利益\r\n", "[RC_勘定科目内訳書]\r\n"}) {
-        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
-    }
-    EXPECT_EQ(text.find("HJ21_Kamoku_36001"), std::string::npos) << "left to the name match";
-    EXPECT_EQ(std::get<std::string>(ReadAccReg("法人決算書", "個別注記表テンプレート", "文字", "")),
-              "ケルナ連動");
-
-    Transaction tr(DM().IBDatabaseDAT, {"read_committed", "rec_version", "nowait"});
-    tr.StartTransaction();
-    Query q(DM().IBDatabaseDAT, tr,
-            "SELECT FXBRL_KEY, FROW_NO, FTYPE, FVALUE FROM KESSAN_CHUKIHYO_RENDO "
-            "WHERE FRENDO_ID=1 ORDER BY FROW_NO, FXBRL_KEY");
-    q.Open();
-    std::map<std::string, std::string> values;
-    std::set<std::string> types;
-    while (q.Next()) {
-        values[q.AsString("FXBRL_KEY") + "#" + std::to_string(q.AsInteger("FROW_NO"))] =
-            q.AsString("FVALUE");
-        types.insert(q.AsString("FTYPE"));
-    }
-    tr.Commit();
-    EXPECT_EQ(types, (std::set<std::string>{"文字", "金額", "株", "日付", "割合"}));
-    EXPECT_EQ(values["DepreciationMethodFixedAssets#0"],
-              "有形固定資産\r\n　建物は定額法によっております。\r\n"
-              "　その他の有形固定資産は定率法によっております。");
-    EXPECT_EQ(values["SignificantAccountingPoliciesItemName#1"], "引当金の計上基準");
-    EXPECT_EQ(values["SignificantAccountingPoliciesItemName#2"], "収益及び費用の計上基準");
-    // The notes agree with the books: accumulated depreciation at the year end, the dividend
-    // of 500,000 on 200 shares, and its date 2025-06-25 as a day count from 1899-12-30.
-    EXPECT_EQ(values["DepreciationTangibleAssets#0"], "1550000");
-    EXPECT_EQ(values["TotalDividendCashDividend#0"], "500000");
-    EXPECT_EQ(values["DividendsPerShareCashDividend#0"], "2500");
-    EXPECT_EQ(sys_days(year{1899} / December / 30) +
-                  days(std::stoi(values["EffectiveDateCashDividend#0"])),
-              sys_days(year{2025} / June / 25));
-}
-
-// REC 4's appropriation statement settings: the facility-0 keys with their full-width signs
-// and digits are found under the names the program builds, and the meeting and audit dates and
-// officers under 決算書.
-TEST_F(DemoSettingsTest, Rec4HoldsTheAppropriationSettings) {
-    LogOn(kAdministrator, 9);
-    ASSERT_TRUE(Open(4));
-    Transaction tr(DM().IBDatabaseDAT, {"read_committed", "rec_version", "nowait"});
-    tr.StartTransaction();
-    Query q(DM().IBDatabaseDAT, tr,
-            "SELECT RTYPE, RTEXT FROM SISETREG WHERE SCODE='' AND RGROUP=:RGROUP AND RCODE=:RCODE");
-    const std::pair<const char*, const char*> settings[] = {
-        {"タイトル＋(0)", "文字|利益処分計算書（案）"}, {"利益金処分＋(0)", "文字|【利益処分額】"},
-        {"積立金取崩１(0)", "文字|修繕積立金取崩額"},   {"積立金取崩１￥(0)", "金額|200000"},
-        {"利益金処分１(0)", "文字|施設整備積立金"},     {"利益金処分１￥(0)", "金額|3000000"},
-        {"利益金処分２(0)", "文字|退職給与積立金"},     {"利益金処分２￥(0)", "金額|500000"}};
-    for (const auto& [key, expected] : settings) {
-        q.SetString("RGROUP", "施設別決算書");
-        q.SetString("RCODE", key);
-        q.Open();
-        ASSERT_TRUE(q.Next()) << key;
-        EXPECT_EQ(q.AsString("RTYPE") + "|" + q.AsString("RTEXT"), expected) << key;
-        q.Close();
-    }
-    tr.Commit();
-    const std::pair<const char*, int> dates[] = {{"総会年", 38}, {"総会月", 5}, {"総会日", 28},
-                                                 {"監査年", 38}, {"監査月", 5}, {"監査日", 15}};
-    for (const auto& [key, expected] : dates) {
-        EXPECT_EQ(std::get<int>(ReadAccReg("決算書", key, "整数", "0")), expected) << key;
-    }
-    EXPECT_EQ(std::get<std::string>(ReadAccReg("決算書", "理事１", "文字", "")), "青葉　健一");
-    EXPECT_EQ(std::get<std::string>(ReadAccReg("決算書", "理事３", "文字", "")), "佐藤　誠");
-    EXPECT_EQ(std::get<std::string>(ReadAccReg("決算書", "監査１", "文字", "")), "高橋　修");
-    EXPECT_EQ(std::get<std::string>(ReadAccReg("決算書", "監査２", "文字", "")), " ");
-    tr.StartTransaction();
-    q.SetSQL("SELECT YAKUMEI1 || '|' || YAKUMEI2 || '|' || YAKUMEI3 AS TITLES FROM ACCDEF1");
-    q.Open();
-    ASSERT_TRUE(q.Next());
-    EXPECT_EQ(q.AsString("TITLES"), "理事長|理事|監事");
-    q.Close();
-    tr.Commit();
 }
 
 TEST_F(DemoSettingsTest, OrdinaryOperatorMayUseOnlyTheDatasThatGrantHim) {

@@ -2,21 +2,17 @@
 // A builder whose balance array is filled by hand in print order (no database, no summing),
 // and the written "DATA" part read back as an outline.
 
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "taxdata/HojinZeiDataMake.h"
+#include "tests/support/XmlOutline.h"
 
 namespace kerna {
 class TXmlSaveDoc;
 }
 
 namespace kerna::test {
-
-// One line per element below node: "Name Label =Amount :Text", indented two blanks per depth;
-// "=" appears whenever the element has an "Amount" attribute, even an empty one.
-void Outline(const pugi::xml_node& node, int depth, std::vector<std::string>& lines);
 
 class TaxDataFixture {
   public:

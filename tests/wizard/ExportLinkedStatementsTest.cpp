@@ -9,10 +9,12 @@
 #include <pugixml.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/Sjis.h"
 #include "db/Firebird.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/XmlOutline.h"
 #include "tests/wizard/DemoExport.h"
 
 namespace kerna {
@@ -152,6 +154,9 @@ TEST_F(ExportLinkedStatementsTest, CorporationNotesHaveGroupsBeforeMembersAndEac
     EXPECT_TRUE(keys.count("TotalDividendCashDividend"));
 }
 
+// REC 4's settings (dbschema/demo/data0004.sql): title 利益処分計算書（案）, one reversal of
+// 200,000, appropriations of 3,000,000 and 500,000, meeting 38/5/28 and audit 38/5/15 of the
+// year count from 1988, three directors, one auditor of two.
 TEST_F(ExportLinkedStatementsTest, MedicalCorporationWritesItsAppropriationInstead) {
     pugi::xml_document doc;
     const pugi::xml_node data = Export(4, doc);
@@ -159,24 +164,44 @@ TEST_F(ExportLinkedStatementsTest, MedicalCorporationWritesItsAppropriationInste
     EXPECT_FALSE(data.child("ListNotesNonConsolidated"));
     const pugi::xml_node statement = data.child("StatementAppropriationRetainedEarnings");
     ASSERT_TRUE(statement);
-    EXPECT_STREQ(statement.child_value("StatementTitle"), "利益");
-    const pugi::xml_node approval =
-        statement.child("StatementAppropriationRetainedEarningsAGMApprovalDate");
-    ASSERT_TRUE(approval);
-    EXPECT_STREQ(approval.child_value(), "");
-    const pugi::xml_node sections =
-        statement.child("AppropriationUnappropriatedRetainedEarningsEndYearAbstract");
-    EXPECT_TRUE(sections.child("UnappropriatedRetainedEarningsEndYear"));
-    EXPECT_TRUE(sections.child("Appropriations"));
-    const pugi::xml_node notes =
-        statement.child("StatementAppropriationRetainedEarningsNotesAbstract");
-    EXPECT_STRNE(notes.child("DirectorsReportAbstract").child_value("DirectorsReportingDate"), "");
-    EXPECT_STREQ(
-        notes.child("DirectorsReportAbstract").child("Directors").child_value("DirectorTitle"),
-        "理事長");
-    EXPECT_EQ(std::distance(notes.child("AuditorsReportAbstract").children("Auditors").begin(),
-                            notes.child("AuditorsReportAbstract").children("Auditors").end()),
-              2);
+    // The year-end amount is the balance sheet's retained earnings (REC 4 has no reserves).
+    const std::string yearEnd = data.child("BalanceSheet")
+                                    .child("NetAssets")
+                                    .find_child_by_attribute("Item", "Label", "利益剰余金合計")
+                                    .child_value();
+    ASSERT_FALSE(yearEnd.empty());
+    std::vector<std::string> outline;
+    test::Outline(statement, 0, outline);
+    EXPECT_EQ(outline, (std::vector<std::string>{
+                           "StatementTitle :利益",
+                           "StatementAppropriationRetainedEarningsAGMApprovalDate",
+                           "AppropriationUnappropriatedRetainedEarningsEndYearAbstract",
+                           "  UnappropriatedRetainedEarningsEndYear 当期未処分利益 =" + yearEnd,
+                           "    Item 当期未処分利益 :" + yearEnd,
+                           "  ReversalVoluntaryReserve 任意積立金取崩額 =200000",
+                           "    Item 修繕積立金取崩額 :200000",
+                           "  Appropriations 利益処分額 =3500000",
+                           "    Item 施設整備積立金 :3000000",
+                           "    Item 退職給与積立金 :500000",
+                           "StatementAppropriationRetainedEarningsNotesAbstract",
+                           "  DirectorsReportAbstract",
+                           "    DirectorsReportingDate :2026-05-28",
+                           "    Directors",
+                           "      DirectorTitle :理事長",
+                           "      DirectorName :青葉　健一",
+                           "    Directors",
+                           "      DirectorTitle :理事",
+                           "      DirectorName :青葉　花子",
+                           "    Directors",
+                           "      DirectorTitle :理事",
+                           "      DirectorName :佐藤　誠",
+                           "  AuditorsReportAbstract",
+                           "    AuditorsReportingDate :2026-05-15",
+                           "    Auditors",
+                           "      AuditorTitle :監事",
+                           "      AuditorName :高橋　修",
+                           "    Auditors",
+                       }));
 }
 
 // The stored settings reach the data again after the run: assignments made by name are added,
