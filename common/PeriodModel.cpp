@@ -17,4 +17,8 @@ int ClosingSlot(int months) {
     return MonthToSlot(months) + 1;
 }
 
+int ClampEndSlot(int endSlot, int lastNo) {
+    return endSlot > lastNo ? lastNo : endSlot;
+}
+
 }  // namespace kerna

@@ -22,4 +22,9 @@ int MonthToSlot(int month);
 // after its last month (15 for twelve months, 7 for six); 15 outside 1..12.
 int ClosingSlot(int months);
 
+// The end slot a period panel holds once set to endSlot: never past the closing cell lastNo of
+// the year. The headless road applies it too, so a short year's "up to the sixth month" lands
+// on the closing cell, which the aggregation then takes as the closing period.
+int ClampEndSlot(int endSlot, int lastNo);
+
 }  // namespace kerna

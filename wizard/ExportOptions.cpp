@@ -11,7 +11,7 @@ using Setter = std::function<std::string(ExportOptions&, const std::string&)>;
 
 std::string SetPeriod(ExportOptions& o, const std::string& v) {
     if (v != "full" && v != "first-half") return "--period must be full or first-half: " + v;
-    o.FirstHalf = v == "first-half";
+    o.Period = v == "first-half" ? PeriodChoice::FirstHalf : PeriodChoice::FullYear;
     return {};
 }
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "wizard/PeriodRule.h"
+
 namespace kerna {
 
 struct ExportOptions {
     std::string DataDir;
     std::string OutputFile;
-    bool FirstHalf = false;
+    PeriodChoice Period = PeriodChoice::FullYear;
     std::optional<int> TaxExclusive;  // unset: the data's own TAXDEFUH
     int FunctionId = 0;               // 0: none
     std::string OperatorCode;         // empty: KERNA_OPERATOR

@@ -45,9 +45,7 @@ bool LogOn(const ExportOptions& options, const HeadlessCredentials& credentials)
 void SetConditions(const ExportOptions& options, TComDataExport& exporter) {
     const db::DataSettings& data = db::AccInfo();
     HandOverDataSettings(exporter);
-    PeriodRange range{data.DataStartSlot,
-                      options.FirstHalf ? kFirstHalfEndSlot : data.DataLastSlot};
-    range = ApplyHojinPeriodRule(range, data);
+    const PeriodRange range = HojinPeriodRange(options.Period, data);
     exporter.StartPeriod = range.StartSlot;
     exporter.EndPeriod = range.EndSlot;
     exporter.LastPeriod = data.DataLastSlot;

@@ -18,7 +18,13 @@ PeriodRange ApplyHojinPeriodRule(PeriodRange range, const db::DataSettings& data
         range.EndSlot = kClosingSlot;
         ShowMessage(MsgKind::Information, "期中開始のため、計算対象期間は通期に設定します。\r");
     }
+    range.EndSlot = ClampEndSlot(range.EndSlot, data.DataLastSlot);
     return range;
+}
+
+PeriodRange HojinPeriodRange(PeriodChoice choice, const db::DataSettings& data) {
+    const int endSlot = choice == PeriodChoice::FirstHalf ? kFirstHalfEndSlot : data.DataLastSlot;
+    return ApplyHojinPeriodRule({data.DataStartSlot, endSlot}, data);
 }
 
 }  // namespace kerna

@@ -16,8 +16,16 @@ struct PeriodRange {
 
 inline constexpr int kFirstHalfEndSlot = 7;
 
-// The range as the rule fixes it when the calculation-conditions page is left; a data started
-// during the year that had to be widened shows the notice.
+// The two calculation periods a corporation's statements can be made for.
+enum class PeriodChoice { FullYear, FirstHalf };
+
+// The range as the rule fixes it when the calculation-conditions page is left and as the period
+// panel then holds it (the end never past the year's closing cell); a data started during the
+// year that had to be widened shows the notice.
 PeriodRange ApplyHojinPeriodRule(PeriodRange range, const db::DataSettings& data);
+
+// The range a choice gives without the period panel: the selection the panel starts with for
+// that choice, fixed by the rule above.
+PeriodRange HojinPeriodRange(PeriodChoice choice, const db::DataSettings& data);
 
 }  // namespace kerna

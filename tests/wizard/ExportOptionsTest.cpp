@@ -41,7 +41,7 @@ TEST(ExportOptionsTest, DefaultsAndEveryOption) {
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_EQ(r.Options.DataDir, "/d");
     EXPECT_EQ(r.Options.OutputFile, "o.xml");
-    EXPECT_FALSE(r.Options.FirstHalf);
+    EXPECT_EQ(r.Options.Period, PeriodChoice::FullYear);
     EXPECT_FALSE(r.Options.TaxExclusive.has_value());
     EXPECT_EQ(r.Options.FunctionId, 0);
     EXPECT_TRUE(r.Options.OperatorCode.empty());
@@ -50,7 +50,7 @@ TEST(ExportOptionsTest, DefaultsAndEveryOption) {
     r = ParseExportOptions({"--data=/d", "--output=o.xml", "--period", "first-half", "--tax",
                             "exclusive", "--function=5", "--operator", "11", "--server", "fbhost"});
     ASSERT_TRUE(r.Ok) << r.Error;
-    EXPECT_TRUE(r.Options.FirstHalf);
+    EXPECT_EQ(r.Options.Period, PeriodChoice::FirstHalf);
     EXPECT_EQ(r.Options.TaxExclusive, 1);
     EXPECT_EQ(r.Options.FunctionId, 5);
     EXPECT_EQ(r.Options.OperatorCode, "11");
@@ -60,7 +60,7 @@ TEST(ExportOptionsTest, DefaultsAndEveryOption) {
         {"--data", "/d", "--output", "o.xml", "--tax", "inclusive", "--period", "full"});
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(r.Options.TaxExclusive, 0);
-    EXPECT_FALSE(r.Options.FirstHalf);
+    EXPECT_EQ(r.Options.Period, PeriodChoice::FullYear);
 }
 
 TEST(ExportOptionsTest, HelpNeedsNothingElse) {
