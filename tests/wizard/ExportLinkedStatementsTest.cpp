@@ -216,11 +216,10 @@ TEST_F(ExportLinkedStatementsTest, SettingsTravelThroughTheSettingsFileAndBack) 
     for (const std::string& line : {std::string("SakuseiKubun=1"), std::string("=当期純利益")}) {
         EXPECT_NE(after.find(line), std::string::npos) << line;
     }
-    const size_t foreign = before.find("\r\n[", before.find("[HJ_株主資本等変動計算書]"));
-    if (foreign != std::string::npos) {
-        const std::string tail = before.substr(foreign);
-        EXPECT_NE(after.find(tail.substr(0, tail.find("\r\n", 3))), std::string::npos);
-    }
+    // The demo keeps a section of another target (the account breakdowns) after the equity one.
+    const std::string foreign = "[RC_勘定科目内訳書]\r\nSentaku=2\r\n";
+    ASSERT_NE(before.find(foreign), std::string::npos) << before;
+    EXPECT_NE(after.find(foreign), std::string::npos) << after;
 }
 
 // Settings left in the older place of a data without a stored item move into the item once.

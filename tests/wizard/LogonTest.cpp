@@ -164,5 +164,61 @@ TEST_F(LogonTest, AFailedLogonSequenceDisconnects) {
     EXPECT_FALSE(db::DM().IBDatabaseDEF.Connected());
 }
 
+// A database error inside the logon procedure: logged under the dialog's location, the
+// program's own message, and the logon ends without a record or an open transaction.
+TEST_F(LogonTest, DatabaseErrorInTheLogonProcedureFailsTheLogon) {
+    test::RunIsql(
+        "CREATE EXCEPTION E_LOGON_BROKEN 'logon list unusable';\n"
+        "SET TERM ^ ;\n"
+        "ALTER PROCEDURE LOGONUSERTEST (PCNAME VARCHAR(64), GROUPID INTEGER, OPCODE INTEGER,\n"
+        "    APPVERSION INTEGER, PASWORD VARCHAR(16))\n"
+        "RETURNS (NUM INTEGER, LOGINCODE INTEGER, JOBLEVEL INTEGER) AS\n"
+        "BEGIN\n"
+        "    INSERT INTO LOGONUSERLIST (OPCODE, PCNAME, LOGONTIME)\n"
+        "        VALUES (:GROUPID * 10000 + :OPCODE, :PCNAME, CURRENT_TIMESTAMP);\n"
+        "    EXCEPTION E_LOGON_BROKEN;\n"
+        "    SUSPEND;\n"
+        "END^\n"
+        "SET TERM ; ^\n"
+        "COMMIT;\n",
+        SystemDb());
+
+    EXPECT_EQ(Logon("10", "demo"), LogonOutcome::Failed);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text,
+              "ログイン処理に失敗しました。\rケルナ連動コンポーネントを終了します。");
+    EXPECT_EQ(messages.Shown()[0].kind, MsgKind::Error);
+    const std::string logged = test::ReadFile(Env().LogDir + "/ErrFbAccess.txt");
+    EXPECT_NE(logged.find("\nError=TLogonBox.OKBtnClick [335544517] (-836) "), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("E_LOGON_BROKEN"), std::string::npos) << logged;
+    EXPECT_FALSE(db::DM().IBTransactionDEF.InTransaction());
+    EXPECT_TRUE(LogonRecords().empty());
+    EXPECT_EQ(Env().OperatorKey, 0);
+}
+
+// The operator's settings cannot be read after the logon: the sequence fails, and the logon
+// record goes, or the operator could not log on from another computer any more.
+TEST_F(LogonTest, SettingsThatCannotBeLoadedDeleteTheLogonRecord) {
+    // Every SYSDEF row now fails to be read, the one made for a new operator included.
+    test::RunIsql("ALTER TABLE SYSDEF ADD BROKEN COMPUTED BY (1 / 0); COMMIT;", SystemDb());
+    ASSERT_EQ(Logon("10", "demo"), LogonOutcome::LoggedOn);
+    ASSERT_EQ(LogonRecords().size(), 1u);
+
+    EXPECT_FALSE(CompleteLogonSequence(true));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(messages.Shown()[0].text.starts_with(
+        "システム情報の取得に失敗しました。\rアプリケーションを終了します。\r\r[詳細情報]\r"))
+        << messages.Shown()[0].text;
+    EXPECT_NE(test::ReadFile(Env().LogDir + "/ErrFbAccess.txt").find("\nError=TDM.fnGetSysDef ["),
+              std::string::npos);
+    EXPECT_FALSE(db::DM().IBDatabaseDEF.Connected());
+    EXPECT_TRUE(LogonRecords().empty());
+
+    Env().ComputerName = "PC-OTHER";
+    EXPECT_EQ(Logon("10", "demo"), LogonOutcome::LoggedOn);
+    EXPECT_EQ(messages.Shown().size(), 1u);
+}
+
 }  // namespace
 }  // namespace kerna
