@@ -98,6 +98,20 @@ class TDMTest : public ::testing::Test {
         tr.Commit();
     }
 
+    // Ends the module's attachment to the database from another one, as an administrator or a
+    // dying server would; its next statement fails with a lost connection.
+    static void ShutDownAttachments(const std::string& path) {
+        Database other;
+        test::ConfigureLocal(other, path);
+        other.Connect();
+        Transaction tr(other, {"write", "concurrency", "nowait"});
+        tr.StartTransaction();
+        Query(other, tr,
+              "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+            .ExecSQL();
+        tr.Commit();
+    }
+
     std::string LogText() const { return ReadFile(Env().LogDir + "/ErrFbAccess.log"); }
     std::string LastErrorText() const { return ReadFile(Env().LogDir + "/ErrFbAccess.txt"); }
 
@@ -278,6 +292,72 @@ TEST_F(TDMTest, InternalConsistencyErrorEntersTheFatalStateOnce) {
     EXPECT_EQ(messages_.Shown().size(), 1u);
     EXPECT_EQ(messages_.TerminateCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(Env().SuiteDir + "/FB_ERROR.TXT"));
+}
+
+TEST_F(TDMTest, LostSystemConnectionIsReestablishedTogetherWithTheUserDatabase) {
+    ASSERT_TRUE(DM().fnAccDefConnected());
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false));
+    InsertLogon(Env().OperatorKey);
+    ShutDownAttachments(Env().SystemDbDir + "/bdaccdef.fdb");
+    ShutDownAttachments(Env().CurrentDataDir + "/bdacc.fdb");
+
+    DM().DeleteLogonInfo();
+    EXPECT_NE(LogText().find("Error=TDM.DeleteLogonInfo [335544856] "), std::string::npos)
+        << LogText();
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_FALSE(DM().InFatalState());
+    ASSERT_TRUE(DM().IBDatabaseDEF.Connected());
+    ASSERT_TRUE(DM().IBDatabaseDAT.Connected());
+    EXPECT_EQ(DM().IBDatabaseDAT.DatabaseName(), Env().CurrentDataDir + "/bdacc.fdb");
+    DM().DeleteLogonInfo();  // the new connections work
+    EXPECT_EQ(CountRows("SELECT COUNT(*) FROM LOGONUSERLIST"), 0);
+    Transaction tr(DM().IBDatabaseDAT, {"read_committed", "rec_version", "nowait"});
+    tr.StartTransaction();
+    Query query(DM().IBDatabaseDAT, tr, "SELECT 1 FROM RDB$DATABASE");
+    query.Open();
+    EXPECT_TRUE(query.Next());
+}
+
+// The system database comes back, the user database has gone meanwhile: its own failure is
+// reported, then the application ends.
+TEST_F(TDMTest, UserDatabaseThatDoesNotComeBackEndsTheApplication) {
+    bool verified = false;
+    DM().VerifyCallback = [&](const std::string&, const std::string&, bool) {
+        verified = true;
+        return true;
+    };
+    ASSERT_TRUE(DM().fnAccDefConnected());
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false));
+    std::filesystem::rename(Env().CurrentDataDir + "/bdacc.fdb", dir_.File("moved.fdb"));
+    ShutDownAttachments(Env().SystemDbDir + "/bdaccdef.fdb");
+
+    DM().DeleteLogonInfo();
+    EXPECT_TRUE(DM().InFatalState());
+    EXPECT_EQ(messages_.TerminateCount(), 1);
+    EXPECT_TRUE(DM().IBDatabaseDEF.Connected());
+    EXPECT_FALSE(DM().IBDatabaseDAT.Connected());
+    EXPECT_FALSE(verified) << "a missing file is no damage";
+    ASSERT_EQ(messages_.Shown().size(), 2u);
+    EXPECT_TRUE(messages_.Shown()[0].text.starts_with(
+        "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
+        "使用中の可能性がありますので接続パスを確認して下さい。\r\r[詳細情報]\r"
+        "IBXエラーコード:335544344\r"))
+        << messages_.Shown()[0].text;
+    EXPECT_EQ(messages_.Shown()[1].text,
+              "何らかの原因でネットワークが物理的に切断されている か "
+              "Firebirdサービス(RDBMS)との通信が切断されました。\r\r[OK]ボタンを押すとアプリケー"
+              "ションの終了処理に入ります。（[OK]後、何回かメッセージが表示される場合があります）"
+              "\rアプリケーションが終了しましたら再起動して下さい。\r\r※注意 "
+              "共有サーバーのデータ利用時は自動保管されません。\r");
+    EXPECT_EQ(messages_.Shown()[1].kind, MsgKind::Error);
+    const std::vector<std::string> log = Lines(LogText());
+    ASSERT_EQ(log.size(), 4u) << LogText();
+    EXPECT_TRUE(log[1].starts_with("Error=TDM.DeleteLogonInfo [335544856] ")) << log[1];
+    EXPECT_TRUE(log[3].starts_with("Error=TDM.fnAccDatConnected [335544344] ")) << log[3];
+
+    DM().fnGetSysDef();  // nothing more once the application is ending
+    EXPECT_EQ(messages_.Shown().size(), 2u);
+    EXPECT_EQ(Lines(LogText()).size(), 4u);
 }
 
 TEST_F(TDMTest, NetworkErrorWithoutReconnectIsOnlyLogged) {
