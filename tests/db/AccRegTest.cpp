@@ -116,6 +116,9 @@ TEST_F(AccRegTest, MissingKeyGetsOneDefaultRowWhichTheNextReadFinds) {
     EXPECT_FALSE(DM().IBTransactionDAT.InTransaction()) << "what it started, it commits";
 }
 
+// Every row is stored as "文字": the caller's type decides. The conversion itself has its own
+// table (SettingValueTest); here what this table adds: an empty text read as one blank, and
+// floating point as a known type.
 TEST_F(AccRegTest, StoredTextsConvertByTheCallersType) {
     struct Case {
         const char* acode;
@@ -126,16 +129,10 @@ TEST_F(AccRegTest, StoredTextsConvertByTheCallersType) {
         {"名称", "ベルダ商事", "文字", std::string("ベルダ商事")},
         {"空", "", "文字", std::string(" ")},
         {"真", "true", "論理", true},
-        {"偽", "yes", "論理", false},
         {"日", "2026/03/31", "日付", Date{year{2026}, month{3}, day{31}}},
-        {"無効日", "2026/02/30", "日付", kZeroDate},
-        {"空日", "", "日付", kZeroDate},
         {"整", "-12", "整数", -12},
-        {"無効整", "12a", "整数", 0},
         {"金", "1234.5", "金額", Currency::FromRaw(12345000)},
-        {"無効金", "1.2.3", "金額", Currency()},
         {"実", "2.25", "実数", 2.25},
-        {"無効実", "x", "実数", 0.0},
         {"他", "1", "ほか", std::string("Data Type Error")},
     };
     for (const Case& c : cases) {
@@ -151,10 +148,8 @@ TEST_F(AccRegTest, WriteStoresTheTextFormAndKeepsTheFirstTypeName) {
         SettingValue value;
         std::optional<std::string> text;
     } cases[] = {
-        {"日", "日付", Date{year{2026}, month{3}, day{1}}, "2026/03/01"},
-        {"零日", "日付", kZeroDate, ""},
+        {"零日", "日付", kZeroDate, ""},  // an empty text, not null
         {"真", "論理", true, "TRUE"},
-        {"偽", "論理", false, "FALSE"},
         {"整", "整数", -7, "-7"},
         {"他", "ほか", 1, std::nullopt},
     };
@@ -173,7 +168,7 @@ TEST_F(AccRegTest, WriteStoresTheTextFormAndKeepsTheFirstTypeName) {
 
     DeleteAccReg("基本設定", "整");
     EXPECT_EQ(AccRegCount("整"), 0);
-    EXPECT_EQ(AccRegCount("日"), 1) << "only the named key goes";
+    EXPECT_EQ(AccRegCount("零日"), 1) << "only the named key goes";
 }
 
 TEST_F(AccRegTest, MemoRoundTripsAsShiftJisLinesEndedByCrLf) {

@@ -111,21 +111,17 @@ TEST_F(OperatorSettingsTest, SysRegValueIsCreatedOnceAndConvertedByType) {
     EXPECT_EQ(Sys("SELECT COUNT(*) FROM SYSREG WHERE SCODE='桁数'"), "1");  // per operator
     EXPECT_EQ(std::get<int>(DM().funcGetSysReg("桁数", "整数", 8, "4")), 4);
 
+    // The conversion itself has its own table (SettingValueTest); here what SYSREG does: the
+    // caller's type decides, an empty text reads as one blank, floating point is no known type.
     SysExec("INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (7, '真', '論理', 'true')");
     SysExec("INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (7, '空', '文字', '')");
     SysExec(
-        "INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (7, '日', '日付', "
+        "INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (7, '日', '文字', "
         "'2024/02/29')");
-    SysExec(
-        "INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (7, '額', '金額', "
-        "'1234.5')");
-    SysExec("INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (7, '字', '整数', 'x')");
     EXPECT_EQ(std::get<bool>(DM().funcGetSysReg("真", "論理", 7, "FALSE")), true);
     EXPECT_EQ(std::get<std::string>(DM().funcGetSysReg("空", "文字", 7, "既定")), " ");
     EXPECT_EQ(std::get<Date>(DM().funcGetSysReg("日", "日付", 7, "")),
               Date(year{2024}, month{2}, day{29}));
-    EXPECT_EQ(std::get<Currency>(DM().funcGetSysReg("額", "金額", 7, "0")).ToString(), "1234.5");
-    EXPECT_EQ(std::get<int>(DM().funcGetSysReg("字", "整数", 7, "3")), 0);
     EXPECT_EQ(std::get<std::string>(DM().funcGetSysReg("真", "実数", 7, "0")), "Data Type Error");
 
     DM().funcPutSysReg("真", "論理", 7, false);

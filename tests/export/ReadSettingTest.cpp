@@ -64,6 +64,9 @@ TEST_F(ReadSettingTest, MissingKeyGetsOneDefaultRowThenTheStoredTextIsRead) {
     EXPECT_FALSE(db::DM().IBTransactionDAT.InTransaction()) << "what it started, it commits";
 }
 
+// Every row is stored as "文字": the caller's type decides. The conversion itself has its own
+// table (SettingValueTest); here what this table does differently: an empty text stays empty,
+// and floating point is no known type.
 TEST_F(ReadSettingTest, StoredTextsAreConvertedByType) {
     struct Case {
         const char* rcode;
@@ -74,13 +77,12 @@ TEST_F(ReadSettingTest, StoredTextsAreConvertedByType) {
     using std::chrono::day, std::chrono::month, std::chrono::year;
     const Case cases[] = {
         {"名称", "ベルダ商事", "文字", std::string("ベルダ商事")},
+        {"空", "", "文字", std::string()},
         {"有無", "true", "論理", true},
-        {"有無2", "yes", "論理", false},
         {"期日", "2026/03/31", "日付", std::chrono::year_month_day{year{2026}, month{3}, day{31}}},
-        {"期日2", "2026/02/30", "日付", kZeroDate},
-        {"件数", "abc", "整数", 0},
+        {"件数", "-3", "整数", -3},
         {"金額", "1234.5", "金額", Currency::FromRaw(12345000)},
-        {"金額2", "12x", "金額", Currency()},
+        {"実数", "2.25", "実数", std::string("Data Type Error")},
         {"種類", "1", "ほか", std::string("Data Type Error")},
     };
     for (const Case& c : cases) {
