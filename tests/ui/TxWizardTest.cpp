@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <memory>
 #include <vector>
 
 #include "ui/TxWizard.h"
