@@ -6,7 +6,10 @@
 #include <filesystem>
 
 #include "common/AppEnvironment.h"
+#include "common/MessageService.h"
 #include "platform/KnownFolders.h"
+#include "shell/Logon.h"
+#include "shell/LogonBox.h"
 
 namespace kerna {
 namespace {
@@ -54,6 +57,18 @@ void TForm1::showEvent(QShowEvent* event) {
     }
     repaint();
     Env().AppDisplayName = "ケルナ連動コンポーネント";
+    // Queued, so the window is on screen behind the logon dialog.
+    QMetaObject::invokeMethod(this, &TForm1::RunLogonSequence, Qt::QueuedConnection);
+}
+
+bool TForm1::ShowLogon() {
+    TLogonBox box(this);
+    return box.exec() == QDialog::Accepted;
+}
+
+void TForm1::RunLogonSequence() {
+    LoggedOn = CompleteLogonSequence(ShowLogon());
+    if (!LoggedOn) TerminateApplication();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

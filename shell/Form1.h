@@ -1,7 +1,8 @@
 #pragma once
 // The wizard's main window. For now it carries the start-up and closing behaviour: the caller's
-// hand-off, the exporter, the result code reported to the caller, and the release of the
-// connections when it closes. The wizard pages come with the wizard itself.
+// hand-off, the exporter, the operator's logon at its first showing, the result code reported to
+// the caller, and the release of the connections when it closes. The wizard pages come with the
+// wizard itself.
 
 #include <QWidget>
 #include <string>
@@ -21,6 +22,8 @@ class TForm1 : public QWidget {
     bool FormCreate(const std::vector<std::string>& args);
     // Environment and database module; false when the program must end.
     bool InitApplication();
+    // The logon dialog; true after a successful logon.
+    bool ShowLogon();
 
     int ResultCode() const { return state_.ResultCode; }
     const StartupState& State() const { return state_; }
@@ -33,6 +36,9 @@ class TForm1 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Logon, operator settings and era table; any failure ends the program.
+    void RunLogonSequence();
+
     StartupState state_;
     bool shownOnce_ = false;
     bool closed_ = false;

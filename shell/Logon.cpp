@@ -33,12 +33,10 @@ struct LogonRow {
     int JobLevel = 0;
 };
 
-// Step 1: the connection values of the chosen mode, with the built-in login as default.
+// Step 1: the connection values of the chosen mode.
 void ReadModeSection(const LogonInput& input, AppEnvironment& env) {
     env.ConnectionMode = input.ConnectionMode;
-    ReadConnectionSection(env, input.ConnectionMode);
-    if (env.DbUser.empty()) env.DbUser = "BELDA";
-    if (env.DbPassword.empty()) env.DbPassword = "vorlin";
+    ReadLogonSettings(env, input.ConnectionMode);
     env.GroupMode = false;
     env.ServerFlag = false;
     if (!input.HostOverride.empty()) env.ServerHost = input.HostOverride;
@@ -111,7 +109,8 @@ bool ConnectSystemDatabase(const AppEnvironment& env) {
 // Step 5: the system database decides.
 LogonRow RunLogonProcedure(const AppEnvironment& env, int code, const std::string& password) {
     db::TDM& dm = DM();
-    dm.IBTransactionDEF.StartTransaction();
+    db::OwnTransaction own(dm.IBTransactionDEF);
+    own.Start();
     LogonRow row;
     {
         Query q(dm.IBDatabaseDEF, dm.IBTransactionDEF,
@@ -129,7 +128,7 @@ LogonRow RunLogonProcedure(const AppEnvironment& env, int code, const std::strin
             row.JobLevel = q.AsInteger("JOBLEVEL");
         }
     }
-    dm.IBTransactionDEF.Commit();
+    own.Commit();
     return row;
 }
 
@@ -152,7 +151,6 @@ std::string ReadOperatorName(const AppEnvironment& env, int code) {
         own.Commit();
         return name;
     } catch (const std::exception&) {
-        own.Rollback();
         return {};
     }
 }
@@ -177,7 +175,8 @@ std::string LogonFailedText() {
 }
 
 // Steps 5 to 8.
-LogonOutcome LogOn(AppEnvironment& env, int code, const std::string& password) {
+LogonOutcome LogOn(AppEnvironment& env, int code, const std::string& password,
+                   RefusalFocus& focus) {
     db::TDM& dm = DM();
     try {
         const LogonRow row = RunLogonProcedure(env, code, password);
@@ -187,34 +186,47 @@ LogonOutcome LogOn(AppEnvironment& env, int code, const std::string& password) {
         }
         if (row.Num < 0) {
             ShowMessage(MsgKind::Error, kWrongCode);
+            focus = RefusalFocus::OperatorCode;
             return LogonOutcome::Refused;
         }
         RecordOperator(env, row);
         return LogonOutcome::LoggedOn;
     } catch (const DbError& e) {
-        db::RollbackQuietly(dm.IBTransactionDEF);
         dm.ReportDbError(e, "TLogonBox.OKBtnClick", {}, false);
         ShowMessage(MsgKind::Error, LogonFailedText());
     } catch (const std::exception& e) {
-        db::RollbackQuietly(dm.IBTransactionDEF);
         db::ShowError(LogonFailedText(), e.what());
     }
     return LogonOutcome::Failed;
 }
 
-}  // namespace
-
-LogonOutcome TryLogon(const LogonInput& input) {
+LogonOutcome Attempt(const LogonInput& input, RefusalFocus& focus) {
     AppEnvironment& env = Env();
     ReadModeSection(input, env);
     int code = 0;
     if (!ParseOperatorCode(input.OperatorCode, code)) {
         ShowMessage(MsgKind::Error, kWrongCode);
+        focus = RefusalFocus::OperatorCode;
         return LogonOutcome::Refused;
     }
     if (!ServerSettingsComplete(env)) return LogonOutcome::Refused;
     if (!ConnectSystemDatabase(env)) return LogonOutcome::Refused;
-    return LogOn(env, code, input.Password);
+    return LogOn(env, code, input.Password, focus);
+}
+
+}  // namespace
+
+LogonOutcome TryLogon(const LogonInput& input, RefusalFocus* focus) {
+    RefusalFocus where = RefusalFocus::Unchanged;
+    const LogonOutcome outcome = Attempt(input, where);
+    if (focus) *focus = where;
+    return outcome;
+}
+
+void ReadLogonSettings(AppEnvironment& env, int mode) {
+    ReadConnectionSection(env, mode);
+    if (env.DbUser.empty()) env.DbUser = "BELDA";
+    if (env.DbPassword.empty()) env.DbPassword = "vorlin";
 }
 
 bool CompleteLogonSequence(bool loggedOn) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/AppEnvironment.h"
+
 namespace kerna {
 
 struct LogonInput {
@@ -21,8 +23,18 @@ enum class LogonOutcome {
     Failed,    // a message was shown; the dialog closes with Cancel and the program ends
 };
 
+// Where the dialog puts the focus after a refusal.
+enum class RefusalFocus {
+    Unchanged,
+    OperatorCode,  // the code or the password was wrong
+};
+
 // One press of OK. Every refusal and failure has shown its message before this returns.
-LogonOutcome TryLogon(const LogonInput& input);
+LogonOutcome TryLogon(const LogonInput& input, RefusalFocus* focus = nullptr);
+
+// The values of a mode's connection-ini section (0 LOCAL, 1 SERVER), with the built-in
+// database login where the section names none.
+void ReadLogonSettings(AppEnvironment& env, int mode);
 
 // After the dialog: the operator's settings and the era table. False when the logon did not
 // succeed or the settings could not be loaded (the logon record is then deleted); the system

@@ -32,7 +32,12 @@ void InstallMessageService() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallMessageService();
-    kerna::SetTerminateHandler([] { QApplication::exit(2); });
+    // The logon may end the program before the event loop runs, when exit() would be lost.
+    bool terminated = false;
+    kerna::SetTerminateHandler([&terminated] {
+        terminated = true;
+        QApplication::exit(2);
+    });
 
     kerna::platform::NamedLock instanceLock;
     const std::string refusal = kerna::ClaimSingleInstance(instanceLock);
@@ -49,7 +54,7 @@ int main(int argc, char** argv) {
     }
     form->show();
     QApplication::processEvents();
-    app.exec();
+    if (!terminated) app.exec();
     const int resultCode = form->ResultCode();
     form.reset();
     kerna::db::DestroyDM();

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 
 #include "platform/CallerChannel.h"
 #include "shell/Form1.h"
+#include "shell/LogonBox.h"
+#include "tests/shell/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestInstallation.h"
 
@@ -29,8 +32,11 @@ TEST(Form1, ClosingWithTheTitleBarButtonReportsCancelToTheCaller) {
         EXPECT_EQ(form.size(), QSize(677, 439));
         EXPECT_EQ(form.State().Exporter->ExportFileName, "/tmp/out.xml");
         EXPECT_EQ(form.State().Exporter->FunctionId, 5);
+        // The logon dialog that the first showing opens is cancelled.
+        test::WhenModal<TLogonBox>(
+            [](TLogonBox& box) { test::Child<QPushButton>(box, "CancelBtn").click(); });
         form.show();
-        QApplication::processEvents();
+        while (messages.TerminateCount() == 0) QApplication::processEvents();
         EXPECT_EQ(form.ResultCode(), 2);
         form.close();
         EXPECT_EQ(form.ResultCode(), 1);
