@@ -223,6 +223,15 @@ Database::~Database() {
     } catch (...) {
         ForceClose();
     }
+    DetachDependents();
+}
+
+// Whatever still refers to this database forgets it, so nothing reaches back after it has gone.
+void Database::DetachDependents() {
+    for (Query* query : queries_) query->Detach();
+    for (Transaction* transaction : transactions_) transaction->db_ = nullptr;
+    queries_.clear();
+    transactions_.clear();
 }
 
 std::string Database::Param(const std::string& key) const {
@@ -291,24 +300,32 @@ void Database::ForceClose() {
 // ---- Transaction
 
 Transaction::Transaction(Database& db, std::vector<std::string> params)
-    : db_(db), params_(std::move(params)) {
-    db_.transactions_.push_back(this);
+    : db_(&db), params_(std::move(params)) {
+    db_->transactions_.push_back(this);
 }
 
 Transaction::~Transaction() {
+    if (!db_) return;
+    DetachQueries();
     Drop(true);
-    std::erase(db_.transactions_, this);
+    std::erase(db_->transactions_, this);
+}
+
+Database& Transaction::Db() const {
+    if (!db_) throw std::logic_error("the transaction's database no longer exists");
+    return *db_;
 }
 
 void Transaction::StartTransaction() {
     if (transaction_) throw std::logic_error("transaction is already active");
-    if (!db_.Connected()) throw std::logic_error("database is not connected");
+    Database& db = Db();
+    if (!db.Connected()) throw std::logic_error("database is not connected");
     Status status;
     Disposer<IXpbBuilder> tpb(Util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0));
     status.Check();
     for (const std::string& p : params_) tpb->insertTag(&status, TpbTag(p));
     status.Check();
-    ITransaction* transaction = db_.attachment_->startTransaction(
+    ITransaction* transaction = db.attachment_->startTransaction(
         &status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
     status.Check();
     transaction_ = transaction;
@@ -316,8 +333,19 @@ void Transaction::StartTransaction() {
 
 // Ending the transaction ends its cursors.
 void Transaction::CloseQueries() {
-    for (Query* query : db_.queries_) {
-        if (&query->tr_ == this) query->Close();
+    if (!db_) return;
+    for (Query* query : db_->queries_) {
+        if (query->tr_ == this) query->Close();
+    }
+}
+
+// The queries on this transaction stay registered with the database but can no longer run.
+void Transaction::DetachQueries() {
+    for (Query* query : db_->queries_) {
+        if (query->tr_ == this) {
+            query->Drop();
+            query->tr_ = nullptr;
+        }
     }
 }
 
@@ -389,14 +417,21 @@ std::string RewriteNamedParams(const std::string& sql, std::vector<std::string>&
 
 // ---- Query
 
-Query::Query(Database& db, Transaction& tr, const std::string& sql) : db_(db), tr_(tr) {
-    db_.queries_.push_back(this);
+Query::Query(Database& db, Transaction& tr, const std::string& sql) : db_(&db), tr_(&tr) {
+    db_->queries_.push_back(this);
     if (!sql.empty()) SetSQL(sql);
 }
 
 Query::~Query() {
     Drop();
-    std::erase(db_.queries_, this);
+    if (db_) std::erase(db_->queries_, this);
+}
+
+// Called by the database as it goes; its statement and cursor went with its attachment.
+void Query::Detach() {
+    Drop();
+    db_ = nullptr;
+    tr_ = nullptr;
 }
 
 void Query::SetSQL(const std::string& sql) {
@@ -436,14 +471,17 @@ void Query::SetBlob(const std::string& name, const std::string& bytes) {
 }
 
 void Query::Prepare() {
+    if (!db_ || !tr_) {
+        throw std::logic_error("the query's database or transaction no longer exists");
+    }
     if (statement_) return;
-    if (!db_.Connected()) throw std::logic_error("database is not connected");
-    if (!tr_.InTransaction()) throw std::logic_error("transaction is not active");
+    if (!db_->Connected()) throw std::logic_error("database is not connected");
+    if (!tr_->InTransaction()) throw std::logic_error("transaction is not active");
     Status status;
     std::string text = Utf8ToCp932(rewritten_);
     IStatement* statement =
-        db_.attachment_->prepare(&status, tr_.Handle(), static_cast<unsigned>(text.size()),
-                                 text.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        db_->attachment_->prepare(&status, tr_->Handle(), static_cast<unsigned>(text.size()),
+                                  text.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     status.Check();
     statement_ = statement;
     outMeta_ = statement_->getOutputMetadata(&status);
@@ -562,7 +600,7 @@ std::vector<unsigned char> Query::BuildInput(IMessageMetadata*& meta) {
                 } else if constexpr (std::is_same_v<T, BlobBytes>) {
                     ISC_QUAD id{};
                     IBlob* blob =
-                        db_.attachment_->createBlob(&status, tr_.Handle(), &id, 0, nullptr);
+                        db_->attachment_->createBlob(&status, tr_->Handle(), &id, 0, nullptr);
                     status.Check();
                     for (size_t at = 0; at < v.bytes.size() && !status.Failed(); at += kSegment) {
                         size_t part = std::min<size_t>(kSegment, v.bytes.size() - at);
@@ -593,7 +631,7 @@ void Query::ExecSQL() {
     std::vector<unsigned char> input = BuildInput(inMeta);
     Releaser<IMessageMetadata> inGuard(inMeta);
     bool outputs = type == isc_info_sql_stmt_exec_procedure && !columns_.empty();
-    statement_->execute(&status, tr_.Handle(), inMeta, input.data(), outputs ? outMeta_ : nullptr,
+    statement_->execute(&status, tr_->Handle(), inMeta, input.data(), outputs ? outMeta_ : nullptr,
                         outputs ? row_.data() : nullptr);
     status.Check();
     hasRow_ = outputs;
@@ -607,7 +645,7 @@ void Query::Open() {
     Releaser<IMessageMetadata> inGuard(inMeta);
     Status status;
     IResultSet* cursor =
-        statement_->openCursor(&status, tr_.Handle(), inMeta, input.data(), outMeta_, 0);
+        statement_->openCursor(&status, tr_->Handle(), inMeta, input.data(), outMeta_, 0);
     status.Check();
     cursor_ = cursor;
 }
@@ -693,7 +731,7 @@ std::string Query::ReadBlob(int index) const {
     ISC_QUAD id;
     std::memcpy(&id, Data(index), sizeof id);
     Status status;
-    IBlob* blob = db_.attachment_->openBlob(&status, tr_.Handle(), &id, 0, nullptr);
+    IBlob* blob = db_->attachment_->openBlob(&status, tr_->Handle(), &id, 0, nullptr);
     status.Check();
     std::string bytes;
     char buffer[kSegment];

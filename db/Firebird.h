@@ -52,6 +52,8 @@ class Query;
 
 // One attachment. Name and "key=value" parameters are set before Connect, as on a form
 // component; Disconnect rolls back its open transactions and drops its statements.
+// Transactions and queries register here and may outlive it (a query kept by a caller after
+// the database module has gone): its destructor detaches them, and they then refuse to run.
 class Database {
   public:
     Database() = default;
@@ -81,6 +83,7 @@ class Database {
     friend class Query;
     std::string Param(const std::string& key) const;
     void DropDependents(bool rollback);
+    void DetachDependents();
 
     std::string name_;
     std::vector<std::string> params_;
@@ -91,6 +94,7 @@ class Database {
 
 // A transaction of one database with its parameter set, e.g. {"read_committed",
 // "rec_version", "nowait"}; "write", "read", "wait", "concurrency", "consistency" also count.
+// Its queries are detached when it ends before them.
 class Transaction {
   public:
     Transaction(Database& db, std::vector<std::string> params);
@@ -103,15 +107,17 @@ class Transaction {
     void Rollback();
     bool InTransaction() const { return transaction_ != nullptr; }
 
-    Database& Db() const { return db_; }
+    // Raises when the database has already gone.
+    Database& Db() const;
     Firebird::ITransaction* Handle() const { return transaction_; }
 
   private:
     friend class Database;
     void Drop(bool rollback);
     void CloseQueries();
+    void DetachQueries();
 
-    Database& db_;
+    Database* db_;
     std::vector<std::string> params_;
     Firebird::ITransaction* transaction_ = nullptr;
 };
@@ -119,6 +125,7 @@ class Transaction {
 // A statement with ":NAME" parameters (rewritten to "?" at prepare; one name may stand at
 // several places) and a forward-only result read from the fetch buffer on demand.
 // Parameter values survive Close and reconnection; the statement is prepared again as needed.
+// Once its database or transaction has gone, running it raises std::logic_error.
 class Query {
   public:
     Query(Database& db, Transaction& tr, const std::string& sql = {});
@@ -189,6 +196,7 @@ class Query {
 
     void Prepare();
     void Drop();
+    void Detach();
     std::vector<unsigned char> BuildInput(Firebird::IMessageMetadata*& meta);
     void DescribeOutput();
     void SetValue(const std::string& name, Value value);
@@ -197,8 +205,9 @@ class Query {
     int64_t ScaledInt(int index, int* scale) const;
     std::string ReadBlob(int index) const;
 
-    Database& db_;
-    Transaction& tr_;
+    // Null once the database or the transaction has gone.
+    Database* db_;
+    Transaction* tr_;
     std::string sql_;
     std::string rewritten_;
     std::vector<std::string> paramNames_;
