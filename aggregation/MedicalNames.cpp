@@ -58,15 +58,10 @@ void MedicalNameBySign(std::vector<TBALANCE>& balance, int jigyouBit) {
         NameLines(balance, jigyouBit);
         own.Commit();
     } catch (const db::DbError& error) {
-        own.Rollback();
         dm.ReportCalcError(error, kNamesContext, false);
     } catch (const std::logic_error& error) {
         // The database layer's own errors (no connection, an unknown column).
-        own.Rollback();
         db::ShowMessageLines(std::string(kNamesContext) + "," + error.what(), MsgKind::Error);
-    } catch (...) {
-        own.Rollback();
-        throw;
     }
 }
 

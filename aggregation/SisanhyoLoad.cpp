@@ -250,25 +250,22 @@ void RunTrialBalanceLoad(const std::function<void(db::Query&)>& load) {
     db::TDM& dm = db::DM();
     db::Transaction& tr = dm.IBTransactionDATSS;
     try {
+        // The load reads in a transaction of its own, after whatever was pending.
         if (tr.InTransaction()) tr.Commit();
-        tr.StartTransaction();
+        db::OwnTransaction own(tr);
+        own.Start();
         std::unique_ptr<db::Query> query = db::NewAccQuery("ACCDAT", true);
         if (!query) throw std::logic_error("no query on the user database");
         load(*query);
         query.reset();
-        tr.Commit();
+        own.Commit();
     } catch (const db::DbError& error) {
-        db::RollbackQuietly(tr);
         dm.ReportCalcError(error, kLoadContext, false);
         throw ELoadAborted();
     } catch (const std::logic_error& error) {
         // The database layer's own errors (no connection, a column the procedure lacks).
-        db::RollbackQuietly(tr);
         db::ShowMessageLines(std::string(kLoadContext) + "," + error.what(), MsgKind::Error);
         throw ELoadAborted();
-    } catch (...) {
-        db::RollbackQuietly(tr);
-        throw;
     }
 }
 

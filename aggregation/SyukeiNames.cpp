@@ -45,10 +45,6 @@ void NameResultLinesBySign(std::vector<TBALANCE>& balance, int kingakuPlus) {
         own.Commit();
     } catch (const db::DbError& error) {
         dm.ReportDbError(error, "pcBalanceSheet_Calcu", "", true);
-        own.Rollback();
-        throw;
-    } catch (...) {
-        own.Rollback();
         throw;
     }
 }

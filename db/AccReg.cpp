@@ -28,13 +28,8 @@ void InMainTransaction(const Operation& op) {
     TDM& dm = DM();
     OwnTransaction own(dm.IBTransactionDAT);
     own.Start();
-    try {
-        op(dm.IBDatabaseDAT, dm.IBTransactionDAT);
-        own.Commit();
-    } catch (...) {
-        own.Rollback();
-        throw;
-    }
+    op(dm.IBDatabaseDAT, dm.IBTransactionDAT);
+    own.Commit();
 }
 
 std::unique_ptr<Query> NewQueryOn(const std::string& name, bool useReadTransaction) {

@@ -1,6 +1,8 @@
 #pragma once
 // A transaction an operation starts only when it is not active yet. The operation then
 // commits or rolls back only what it started; a transaction its caller owns stays open.
+// Like a lock guard, what was started and not committed is rolled back when the guard goes
+// out of scope, whichever way the operation leaves.
 
 #include "db/Firebird.h"
 
@@ -19,6 +21,7 @@ inline void RollbackQuietly(Transaction& transaction) noexcept {
 class OwnTransaction {
   public:
     explicit OwnTransaction(Transaction& transaction) : transaction_(transaction) {}
+    ~OwnTransaction() { Rollback(); }
     OwnTransaction(const OwnTransaction&) = delete;
     OwnTransaction& operator=(const OwnTransaction&) = delete;
 
@@ -29,13 +32,15 @@ class OwnTransaction {
     }
     void Commit() {
         if (started_ && transaction_.InTransaction()) transaction_.Commit();
+        started_ = false;
     }
     // Never raises: it runs while another error is being handled.
     void Rollback() noexcept {
         if (started_) RollbackQuietly(transaction_);
+        started_ = false;
     }
-    // Commits what was started without raising, for the failure path of an operation that
-    // keeps what it wrote.
+    // Commits what was started without raising, for the failure path of an operation whose
+    // algorithm keeps what it wrote even when it fails.
     void CommitQuietly() noexcept {
         try {
             Commit();

@@ -169,10 +169,8 @@ void TDM::DeleteLogonInfo() {
         query.ExecSQL();
         own.Commit();
     } catch (const DbError& e) {
-        own.Rollback();
         ReportDbError(e, "TDM.DeleteLogonInfo", kLogonDeleteFailed, true);
     } catch (const std::exception& e) {
-        own.Rollback();
         ShowUnlessFatal(kLogonDeleteFailed, e.what());
     }
 }
@@ -236,7 +234,6 @@ DataListPos TDM::FindDataListRec(const std::string& dataDir) {
         own.Commit();
     } catch (const std::exception&) {
         // Unknown stays 0; the caller treats it as "not in the catalogue".
-        own.Rollback();
     }
     return pos;
 }

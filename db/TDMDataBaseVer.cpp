@@ -15,7 +15,8 @@ std::string TDM::fnGetDataBaseVer() {
     try {
         // Read in a transaction of its own, after whatever the caller had pending.
         if (IBTransactionDAT.InTransaction()) IBTransactionDAT.Commit();
-        IBTransactionDAT.StartTransaction();
+        OwnTransaction own(IBTransactionDAT);
+        own.Start();
         std::string version = kNoVersion;
         {
             Query query(IBDatabaseDAT, IBTransactionDAT,
@@ -27,13 +28,11 @@ std::string TDM::fnGetDataBaseVer() {
                           std::to_string(query.AsInteger("MINOR2"));
             }
         }
-        IBTransactionDAT.Commit();
+        own.Commit();
         return version;
     } catch (const DbError& e) {
-        RollbackQuietly(IBTransactionDAT);
         ReportDbError(e, "TDM.fnGetDataBaseVer", kVersionFailed, true);
     } catch (const std::exception& e) {
-        RollbackQuietly(IBTransactionDAT);
         ShowUnlessFatal(kVersionFailed, e.what());
     }
     return kNoVersion;

@@ -33,10 +33,8 @@ bool TDM::fnGetExistsOpeDefSisetu() {
         own.Commit();
         return allowed;
     } catch (const DbError& e) {
-        own.Rollback();
         ReportDbError(e, "TDM.fnGetExistsOpeDefSisetu", kRightsFailed, true);
     } catch (const std::exception& e) {
-        own.Rollback();
         ShowUnlessFatal(kRightsFailed, e.what());
     }
     return false;

@@ -147,10 +147,8 @@ bool TDM::fnGetSysDef() {
         own.Commit();
         return true;
     } catch (const DbError& e) {
-        own.Rollback();
         ReportDbError(e, "TDM.fnGetSysDef", kSysDefFailed, true);
     } catch (const std::exception& e) {
-        own.Rollback();
         ShowUnlessFatal(kSysDefFailed, e.what());
     }
     return false;

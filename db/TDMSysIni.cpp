@@ -45,22 +45,17 @@ std::string LineValue(const std::string& text, const std::string& name) {
 
 void TDM::GetSysIni() {
     OwnTransaction own(IBTransactionDEF);
-    try {
-        own.Start();
-        OperatorSettings& ope = OpeInfo();
-        SysIniRow office = ReadRow(*this, 10).value_or(SysIniRow{});
-        ope.OfficeName = LineValue(office.SSTR, "NAME");
-        ope.OfficeAddress = LineValue(office.SSTR, "JYUSHO");
-        ope.OfficeTel = LineValue(office.SSTR, "TEL");
-        ope.OfficeReserve1 = office.Reserve[0];
-        ope.OfficeReserve2 = office.Reserve[1];
-        ope.OfficeReserve3 = office.Reserve[2];
-        ope.AccessSwitch = ReadRow(*this, 20).value_or(SysIniRow{}).Reserve[0];
-        own.Commit();
-    } catch (...) {
-        own.Rollback();
-        throw;
-    }
+    own.Start();
+    OperatorSettings& ope = OpeInfo();
+    SysIniRow office = ReadRow(*this, 10).value_or(SysIniRow{});
+    ope.OfficeName = LineValue(office.SSTR, "NAME");
+    ope.OfficeAddress = LineValue(office.SSTR, "JYUSHO");
+    ope.OfficeTel = LineValue(office.SSTR, "TEL");
+    ope.OfficeReserve1 = office.Reserve[0];
+    ope.OfficeReserve2 = office.Reserve[1];
+    ope.OfficeReserve3 = office.Reserve[2];
+    ope.AccessSwitch = ReadRow(*this, 20).value_or(SysIniRow{}).Reserve[0];
+    own.Commit();
 }
 
 }  // namespace kerna::db

@@ -55,10 +55,8 @@ SettingValue TDM::funcGetSysReg(const std::string& key, const std::string& type,
         own.Commit();
         return Converted(text, type);
     } catch (const DbError& e) {
-        own.Rollback();
         ReportDbError(e, "TDM.funcGetSysReg", kSysRegGetFailed, true);
     } catch (const std::exception& e) {
-        own.Rollback();
         ShowUnlessFatal(kSysRegGetFailed, e.what());
     }
     return Converted(defaultText, type);
@@ -89,10 +87,8 @@ void TDM::funcPutSysReg(const std::string& key, const std::string& type, int64_t
         write.ExecSQL();
         own.Commit();
     } catch (const DbError& e) {
-        own.Rollback();
         ReportDbError(e, "TDM.funcPutSysReg", kSysRegPutFailed, true);
     } catch (const std::exception& e) {
-        own.Rollback();
         ShowUnlessFatal(kSysRegPutFailed, e.what());
     }
 }

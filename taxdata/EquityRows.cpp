@@ -214,14 +214,9 @@ int MakeEquityRows(const TZaimuDataLoad& data, std::vector<THojinZeiKabunusiSisa
     if (equity.MakeFlag == 0) return kDone;
 
     db::OwnTransaction own(db::DM().IBTransactionDAT);
-    try {
-        own.Start();
-        CollectRows(equity, data, rows);
-        own.Commit();
-    } catch (...) {
-        own.Rollback();
-        throw;
-    }
+    own.Start();
+    CollectRows(equity, data, rows);
+    own.Commit();
     return CheckRows(rows);
 }
 

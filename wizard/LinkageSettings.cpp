@@ -52,7 +52,7 @@ void ClearLegacyText() {
         query.ExecSQL();
         own.Commit();
     } catch (const std::exception&) {
-        own.Rollback();
+        // Clearing the older place is optional; it stays as it was.
     }
 }
 

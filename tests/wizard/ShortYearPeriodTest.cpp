@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "aggregation/ComRendo.h"
@@ -123,6 +124,10 @@ class YearFixture : public ::testing::Test {
     test::TempDir dir_;
     test::ScriptedMessages messages_;
 };
+
+void PrintTo(const YearCase& c, std::ostream* os) {
+    *os << c.months << " months";
+}
 
 class ShortYearPeriodTest : public YearFixture, public ::testing::WithParamInterface<YearCase> {
   protected:
