@@ -24,3 +24,7 @@ if ((${#missing[@]})); then
     $SUDO apt-get update
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# An ordinary account opens the demo's database files directly only as a member of the firebird
+# group (the lock folder of the embedded engine is theirs); root needs nothing.
+bash "$(dirname "${BASH_SOURCE[0]}")/firebird-group.sh" join
