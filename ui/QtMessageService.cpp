@@ -1,70 +1,89 @@
 #include "ui/QtMessageService.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <algorithm>
+
+#include "common/TextLines.h"
+#include "ui/TMessageBox2.h"
 
 namespace kerna::ui {
 namespace {
 
-QMessageBox::Icon IconOf(MsgKind kind) {
+std::uint8_t TypeOf(MsgKind kind) {
     switch (kind) {
-        case MsgKind::Error:
-            return QMessageBox::Critical;
         case MsgKind::Warning:
-            return QMessageBox::Warning;
+            return mt2Warning;
+        case MsgKind::Error:
+            return mt2Error;
         case MsgKind::Information:
-            return QMessageBox::Information;
+            return mt2Information;
         case MsgKind::Confirmation:
-            return QMessageBox::Question;
+            return mt2Confirmation;
     }
-    return QMessageBox::NoIcon;
+    return mt2Information;
 }
 
-struct ButtonSpec {
-    MsgResult result;
-    const char* text;
-    QMessageBox::ButtonRole role;
-};
-
-std::vector<ButtonSpec> ButtonsOf(MsgButtons buttons) {
-    const ButtonSpec ok{MsgResult::Ok, "OK", QMessageBox::AcceptRole};
-    const ButtonSpec cancel{MsgResult::Cancel, "キャンセル", QMessageBox::RejectRole};
-    const ButtonSpec yes{MsgResult::Yes, "はい(&Y)", QMessageBox::YesRole};
-    const ButtonSpec no{MsgResult::No, "いいえ(&N)", QMessageBox::NoRole};
+TMsg2Buttons ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
         case MsgButtons::Ok:
-            return {ok};
+            return Msg2Buttons({mb2Ok});
         case MsgButtons::OkCancel:
-            return {ok, cancel};
+            return Msg2Buttons({mb2Ok, mb2Cancel});
         case MsgButtons::YesNo:
-            return {yes, no};
+            return Msg2Buttons({mb2Yes, mb2No});
         case MsgButtons::YesNoCancel:
-            return {yes, no, cancel};
+            return Msg2Buttons({mb2Yes, mb2No, mb2Cancel});
         case MsgButtons::Yes:
-            return {yes};
+            return Msg2Buttons({mb2Yes});
     }
-    return {ok};
+    return Msg2Buttons({mb2Ok});
+}
+
+// ESC and the close button answer cancel; a box without a cancel button answers No, and a
+// box with one button answers that button.
+MsgResult DismissedResult(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok:
+            return MsgResult::Ok;
+        case MsgButtons::Yes:
+            return MsgResult::Yes;
+        case MsgButtons::YesNo:
+            return MsgResult::No;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel:
+            return MsgResult::Cancel;
+    }
+    return MsgResult::Cancel;
+}
+
+MsgResult ResultOf(int result, MsgButtons buttons) {
+    switch (result) {
+        case mrOk:
+            return MsgResult::Ok;
+        case mrYes:
+            return MsgResult::Yes;
+        case mrNo:
+            return MsgResult::No;
+    }
+    return DismissedResult(buttons);
+}
+
+// The text's lines, at most ten: a longer text shows its first ten lines.
+void FillLines(const std::string& text, TMessage2InfoRec& rec) {
+    const std::vector<std::string> lines = SplitLines(text);
+    const size_t count = std::min(lines.size(), rec.Lines.size());
+    for (size_t i = 0; i < count; ++i) rec.Lines[i].Text = lines[i];
 }
 
 }  // namespace
 
 MsgResult QtMessageService::Show(MsgKind kind, const std::string& title, const std::string& text,
                                  MsgButtons buttons) {
-    QString body = QString::fromStdString(text);
-    body.replace("\r\n", "\n").replace('\r', '\n');
-    QMessageBox box(IconOf(kind), QString::fromStdString(title), body, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    std::vector<std::pair<QAbstractButton*, MsgResult>> added;
-    for (const ButtonSpec& spec : ButtonsOf(buttons)) {
-        added.emplace_back(box.addButton(QString::fromUtf8(spec.text), spec.role), spec.result);
-    }
-    box.setEscapeButton(added.back().first);
-    box.exec();
-    for (const auto& [button, result] : added) {
-        if (box.clickedButton() == button) return result;
-    }
-    return added.back().second;
+    TMessage2InfoRec rec;
+    InitMessage2InfoRec(TypeOf(kind), rec);
+    rec.Title = title;
+    rec.Buttons = ButtonsOf(buttons);
+    FillLines(text, rec);
+    return ResultOf(ShowMessageBox2(rec), buttons);
 }
 
 }  // namespace kerna::ui

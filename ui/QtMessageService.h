@@ -1,5 +1,6 @@
 #pragma once
-// The message service of the wizard: a standard Qt message box with Japanese button texts.
+// The message service of the wizard: every message of the program in the system's own box
+// (TMessageBox2), with its captions "OK(&O)", "ｷｬﾝｾﾙ(&C)", "はい(&Y)" and "いいえ(&N)".
 
 #include "common/MessageService.h"
 
