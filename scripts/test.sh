@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
 # One command on a fresh Debian 12 machine: installs what is missing, builds, starts a local
-# Firebird server for the client/server tests and runs every test. Ends with CTest's summary.
+# Firebird server for the client/server tests and runs every test twice: in build/ and in a
+# build with AddressSanitizer and UBSan (build-asan/, or $ASAN_BUILD_DIR), where a memory
+# fault, a leak or undefined behaviour fails the test. Each pass ends with CTest's summary;
+# the exit code is non-zero when either pass failed. Extra arguments go to both ctest runs.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-$ROOT/build-asan}
 
 bash "$ROOT/scripts/install-deps.sh"
-bash "$ROOT/scripts/build.sh"
+BUILD_DIR=$BUILD_DIR bash "$ROOT/scripts/build.sh"
+BUILD_DIR=$ASAN_BUILD_DIR bash "$ROOT/scripts/build.sh" -DKERNA_SANITIZE=ON
 
 bash "$ROOT/tests/support/fbserver.sh" start
 trap 'bash "$ROOT/tests/support/fbserver.sh" stop' EXIT
 
-cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+# The sanitizer options come from the CTest files of that build folder.
+failed=()
+for dir in "$BUILD_DIR" "$ASAN_BUILD_DIR"; do
+    echo "== ctest in $dir"
+    (cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@") || failed+=("$dir")
+done
+
+if ((${#failed[@]})); then
+    echo "test.sh: tests failed in: ${failed[*]}" >&2
+    exit 1
+fi
