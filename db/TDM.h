@@ -60,6 +60,24 @@ class TDM {
     bool VerifyData(const std::string& host, const std::string& dataDir, bool force, bool silent);
     DataListPos FindDataListRec(const std::string& dataDir);
 
+    // File work on the database server through the system database's procedures, which act
+    // only below the server's data root. command: "FEXIST", "FCOPY" (path1 over path2),
+    // "FDEL", "DEXIST", "MKDIR" or "RMDIR" in any case; any other command or a blank path
+    // answers false without a database call.
+    bool ServerFileOperation(const std::string& command, const std::string& path1,
+                             const std::string& path2 = {});
+    // The server's own form of a path (links resolved); empty for a blank path, a path the
+    // server refuses, or a failure.
+    std::string ServerLongToShortFileName(const std::string& path);
+    // Whether the database server lists the system (kind 0) or user (kind 1) database of the
+    // folder as attached by anyone. Without keepConnection this program's own connection to
+    // that database is closed while the server is asked.
+    bool AccDatInConnection(int kind, const std::string& host, bool keepConnection,
+                            const std::string& dataDir);
+    // Services manager by the connection rule: "host:service_mgr" in client/server mode unless
+    // the host is empty or "127.0.0.1"; otherwise the local "service_mgr".
+    static std::string ServiceName(int connectionMode, const std::string& host);
+
     // The operator's settings (OpeInfo()): the SYSDEF row, created with defaults for a new
     // operator, its SYSREG values and the office rows; false when they could not be loaded.
     bool fnGetSysDef();

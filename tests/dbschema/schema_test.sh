@@ -46,7 +46,7 @@ test_objects() {
         expect_eq "system table $name" 1 \
             "$(q "$WORK/sys.fdb" "SELECT COUNT(*) FROM RDB\$RELATIONS WHERE RDB\$RELATION_NAME = '$name';")"
     done
-    for name in LOGONUSERTEST SP_SETEVENT; do
+    for name in LOGONUSERTEST SP_SETEVENT FILEOPERATION DIRECTORYTEST LONGTOSHORTFILENAME; do
         expect_eq "system procedure $name" 1 \
             "$(q "$WORK/sys.fdb" "SELECT COUNT(*) FROM RDB\$PROCEDURES WHERE RDB\$PROCEDURE_NAME = '$name';")"
     done
@@ -76,6 +76,20 @@ test_objects() {
     # shellcheck disable=SC2059
     expect_eq "LOGONUSERTEST inputs" "PCNAME GROUPID OPCODE APPVERSION PASWORD" \
         "$(q "$WORK/sys.fdb" "$(printf "$params" LOGONUSERTEST 0)")"
+    # The file procedures, from the server's module or, where it is not installed, stand-ins
+    # that say so.
+    local proc expected
+    for proc in "FILEOPERATION|MODE FILEPATH1 FILEPATH2|WBOOL" "DIRECTORYTEST|MODE FILEPATH1|WBOOL" \
+        "LONGTOSHORTFILENAME|LONGNAME|SHORTNAME"; do
+        IFS='|' read -r name expected <<<"$proc"
+        # shellcheck disable=SC2059
+        expect_eq "$name inputs|outputs" "$expected" \
+            "$(q "$WORK/sys.fdb" "$(printf "$params" "$name" 0)")|$(q "$WORK/sys.fdb" "$(printf "$params" "$name" 1)")"
+    done
+    if [[ $(q "$WORK/sys.fdb" "SELECT COALESCE(RDB\$ENGINE_NAME, 'PSQL') FROM RDB\$PROCEDURES WHERE RDB\$PROCEDURE_NAME = 'FILEOPERATION';") == PSQL ]]; then
+        q "$WORK/sys.fdb" "SELECT WBOOL FROM FILEOPERATION('FEXIST', '/', '');" | grep -q 'FILEOPS_NOT_INSTALLED' ||
+            fail "the stand-in of FILEOPERATION does not say that the module is missing"
+    fi
 
     # Text columns speak Shift_JIS (JIS X 0208) and amounts have four decimals.
     q "$WORK/user.fdb" "INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('01', '営業部'); COMMIT;" >/dev/null

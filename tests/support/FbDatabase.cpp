@@ -57,9 +57,12 @@ void CreateSchemaDatabase(const std::string& kind, const std::string& path) {
         Quote(kind) + " " + Quote(path));
 }
 
-void FbServer(const std::string& command) {
-    Run("bash " + Quote(std::string(KERNA_SOURCE_DIR) + "/tests/support/fbserver.sh") + " " +
-        Quote(command));
+void FbServer(const std::string& command, const std::string& buildDir) {
+    std::string line = "bash " +
+                       Quote(std::string(KERNA_SOURCE_DIR) + "/tests/support/fbserver.sh") + " " +
+                       Quote(command);
+    if (!buildDir.empty()) line += " " + Quote(buildDir);
+    Run(line);
 }
 
 ServerDir::ServerDir() {

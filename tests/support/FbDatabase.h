@@ -26,8 +26,10 @@ void CreateDatabase(const std::string& path, const std::string& ddl = {});
 // Creates a "system" or "user" database with dbschema/create-db.sh.
 void CreateSchemaDatabase(const std::string& kind, const std::string& path);
 
-// Runs tests/support/fbserver.sh with start, stop, restart or kill; throws when it fails.
-void FbServer(const std::string& command);
+// Runs tests/support/fbserver.sh with start, stop, restart or kill; start and restart may
+// name the build folder whose file procedures' module the server is to load. Throws when it
+// fails.
+void FbServer(const std::string& command, const std::string& buildDir = {});
 
 // A temporary folder that the server's firebird user owns, for files used over the server.
 class ServerDir {

@@ -1,0 +1,189 @@
+// The database module's work on the database server's files: the file procedures of the
+// system database and the server's list of attached databases.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "common/AppEnvironment.h"
+#include "common/TextCase.h"
+#include "db/OwnTransaction.h"
+#include "db/TDM.h"
+
+namespace kerna::db {
+namespace {
+
+const char* const kShortNameFailed = "サーバーからのファイル名の変換(LongToShort)に失敗しました。";
+const char* const kInConnectionFailed = "データベースの使用情報の取得に失敗しました。";
+
+bool IsBlank(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c > ' ') return false;
+    }
+    return true;
+}
+
+std::string FileOperationFailed(const std::string& command) {
+    char text[256];
+    std::snprintf(text, sizeof text, "サーバーへのファイル操作(%s)に失敗しました。",
+                  command.c_str());
+    return text;
+}
+
+// The system database for one operation: connected here when it was not, and disconnected
+// again at the end.
+class SystemDbForCall {
+  public:
+    explicit SystemDbForCall(TDM& dm) : dm_(dm) {
+        if (dm_.IBDatabaseDEF.Connected()) return;
+        opened_ = dm_.fnAccDefConnected(Env().ServerHost);
+    }
+    ~SystemDbForCall() {
+        if (!opened_) return;
+        try {
+            dm_.IBDatabaseDEF.Disconnect();
+        } catch (const std::exception&) {
+            dm_.IBDatabaseDEF.ForceClose();
+        }
+    }
+    SystemDbForCall(const SystemDbForCall&) = delete;
+    SystemDbForCall& operator=(const SystemDbForCall&) = delete;
+
+    bool Connected() const { return dm_.IBDatabaseDEF.Connected(); }
+
+  private:
+    TDM& dm_;
+    bool opened_ = false;
+};
+
+// Runs one selectable procedure on the system database and returns the first column of its
+// row (empty without a row or for NULL).
+std::string FirstValue(TDM& dm, const std::string& sql,
+                       const std::vector<std::pair<std::string, std::string>>& params) {
+    OwnTransaction own(dm.IBTransactionDEF);
+    own.Start();
+    Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF, sql);
+    for (const auto& [name, value] : params) query.SetString(name, value);
+    query.Open();
+    std::string value = query.Next() && !query.IsNull(0) ? query.AsString(0) : std::string();
+    query.Close();
+    own.Commit();
+    return value;
+}
+
+// The server's form of a path; raises what the database raises.
+std::string QueryShortName(TDM& dm, const std::string& path) {
+    return FirstValue(dm, "SELECT SHORTNAME FROM LONGTOSHORTFILENAME(:LONGNAME)",
+                      {{"LONGNAME", path}});
+}
+
+// The name of a database file in the form the installation compares them: the server's form
+// (links resolved, so two names of one file agree) in a server installation, the local
+// canonical form in a stand-alone one, lower-cased. The form is taken before lower-casing, as
+// this file system tells case apart; the path itself stands in when there is no form.
+std::string ComparableServerPath(TDM& dm, const std::string& path) {
+    std::string form;
+    int mode = Env().ConnectionMode;
+    if (mode == 0) {
+        std::error_code ec;
+        form = std::filesystem::weakly_canonical(path, ec).string();
+    } else if (mode == 1 || mode == 2) {
+        form = QueryShortName(dm, path);
+    }
+    return LowerAscii(form.empty() ? path : form);
+}
+
+}  // namespace
+
+std::string TDM::ServiceName(int connectionMode, const std::string& host) {
+    if (connectionMode != 0 && !host.empty() && host != "127.0.0.1") return host + ":service_mgr";
+    return "service_mgr";
+}
+
+bool TDM::ServerFileOperation(const std::string& command, const std::string& path1,
+                              const std::string& path2) {
+    std::string mode = UpperAscii(command);
+    bool onFiles = mode == "FEXIST" || mode == "FCOPY" || mode == "FDEL";
+    bool onFolders = mode == "DEXIST" || mode == "MKDIR" || mode == "RMDIR";
+    if (!onFiles && !onFolders) return false;
+    if (IsBlank(path1) || (mode == "FCOPY" && IsBlank(path2))) return false;
+    SystemDbForCall def(*this);
+    if (!def.Connected()) return false;
+    try {
+        if (onFiles) {
+            return FirstValue(*this, "SELECT WBOOL FROM FILEOPERATION(:MODE,:FILEPATH1,:FILEPATH2)",
+                              {{"MODE", mode}, {"FILEPATH1", path1}, {"FILEPATH2", path2}}) == "1";
+        }
+        return FirstValue(*this, "SELECT WBOOL FROM DIRECTORYTEST(:MODE,:FILEPATH1)",
+                          {{"MODE", mode}, {"FILEPATH1", path1}}) == "1";
+    } catch (const DbError& e) {
+        ReportDbError(e, "TDM.ServerFileOperation", FileOperationFailed(mode), false);
+    } catch (const std::exception& e) {
+        ShowUnlessFatal(FileOperationFailed(mode), e.what());
+    }
+    return false;
+}
+
+std::string TDM::ServerLongToShortFileName(const std::string& path) {
+    if (IsBlank(path)) return {};
+    SystemDbForCall def(*this);
+    if (!def.Connected()) return {};
+    try {
+        return QueryShortName(*this, path);
+    } catch (const DbError& e) {
+        ReportDbError(e, "TDM.ServerLongToShortFileName", kShortNameFailed, false);
+    } catch (const std::exception& e) {
+        ShowUnlessFatal(kShortNameFailed, e.what());
+    }
+    return {};
+}
+
+bool TDM::AccDatInConnection(int kind, const std::string& host, bool keepConnection,
+                             const std::string& dataDir) {
+    if (IsBlank(dataDir)) return false;
+    const AppEnvironment& env = Env();
+    std::string server = host.empty() ? env.ServerHost : host;
+    bool serverInstallation = env.ConnectionMode == 1 || env.ConnectionMode == 2;
+    // The server forms come from the system database: keep it for the whole question.
+    std::optional<SystemDbForCall> def;
+    if (serverInstallation) {
+        def.emplace(*this);
+        if (!def->Connected()) return false;
+    }
+    Database& own = kind == 0 ? IBDatabaseDEF : IBDatabaseDAT;
+    bool reopen = false;
+    bool found = false;
+    try {
+        std::string file = ComparableServerPath(
+            *this, dataDir + "/" + (kind == 0 ? env.DataDefFile : env.DataFile));
+        if (!keepConnection && own.Connected()) {
+            own.Disconnect();
+            reopen = true;
+        }
+        std::vector<std::string> attached = AttachedDatabases(
+            ServiceName(serverInstallation ? 1 : 0, server), env.DbUser, env.DbPassword);
+        if (reopen) {
+            reopen = false;
+            own.Connect();
+        }
+        for (const std::string& name : attached) {
+            if (ComparableServerPath(*this, name) == file) found = true;
+        }
+    } catch (const DbError& e) {
+        ReportDbError(e, "TDM.AccDatInConnection", kInConnectionFailed, false);
+    } catch (const std::exception& e) {
+        ShowUnlessFatal(kInConnectionFailed, e.what());
+    }
+    if (reopen) {
+        try {
+            own.Connect();
+        } catch (const DbError& e) {
+            ReportDbError(e, "TDM.AccDatInConnection", kInConnectionFailed, false);
+        }
+    }
+    return found;
+}
+
+}  // namespace kerna::db

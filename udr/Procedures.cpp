@@ -1,0 +1,125 @@
+// The file procedures of the system database as a UDR module, declared there as
+// EXTERNAL NAME 'kerna_fileops!<name>' ENGINE UDR: FILEOPERATION and DIRECTORYTEST answer one
+// row with WBOOL 1 (done, or true) or 0 (false or refused), LONGTOSHORTFILENAME one row with
+// SHORTNAME (empty when refused). The data root is read from kerna_fileops.conf beside this
+// module on every call, so that a new root needs no server restart; a missing or unusable
+// root is an error, not a "no".
+
+#define FB_UDR_STATUS_TYPE ::Firebird::ThrowStatusWrapper
+
+#include <dlfcn.h>
+#include <firebird/UdrCppEngine.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "udr/FileOperations.h"
+
+using namespace Firebird;
+
+namespace {
+
+// Firebird's id of the UTF8 character set: paths reach the module as UTF-8, whatever the
+// connection speaks.
+constexpr unsigned kUtf8 = 4;
+constexpr unsigned kModeBytes = 10 * 4;
+constexpr unsigned kPathBytes = 1024 * 4;
+
+[[noreturn]] void Raise(ThrowStatusWrapper* status, const std::string& text) {
+    const std::string message = "kerna_fileops: " + text;
+    const ISC_STATUS vector[] = {isc_arg_gds, isc_random, isc_arg_string,
+                                 reinterpret_cast<ISC_STATUS>(message.c_str()), isc_arg_end};
+    throw FbException(status, vector);
+}
+
+std::filesystem::path ConfigFile() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&ConfigFile), &info) || !info.dli_fname) return {};
+    return std::filesystem::path(info.dli_fname).parent_path() / kerna::udr::kConfigFileName;
+}
+
+kerna::udr::DataRoot ConfiguredRoot(ThrowStatusWrapper* status) {
+    std::filesystem::path config = ConfigFile();
+    auto folder = kerna::udr::ReadDataRootSetting(config);
+    if (!folder) Raise(status, "no DataRoot set in " + config.string());
+    try {
+        return kerna::udr::DataRoot(*folder);
+    } catch (const std::runtime_error& e) {
+        Raise(status, e.what());
+    }
+}
+
+template <unsigned N>
+std::string Text(const FbVarChar<N>& value, ISC_SHORT null) {
+    return null ? std::string() : std::string(value.str, value.length);
+}
+
+// A text longer than the field answers empty, like a refused path.
+template <unsigned N>
+void SetText(FbVarChar<N>& target, const std::string& text) {
+    target.length = static_cast<ISC_USHORT>(text.size() <= N ? text.size() : 0);
+    std::memcpy(target.str, text.data(), target.length);
+}
+
+}  // namespace
+
+FB_UDR_BEGIN_PROCEDURE(fileoperation)
+FB_UDR_MESSAGE(InMessage, (FB_INTL_VARCHAR(kModeBytes, kUtf8),
+                           mode)(FB_INTL_VARCHAR(kPathBytes, kUtf8),
+                                 filepath1)(FB_INTL_VARCHAR(kPathBytes, kUtf8), filepath2));
+FB_UDR_MESSAGE(OutMessage, (FB_INTEGER, wbool));
+
+FB_UDR_EXECUTE_PROCEDURE {
+    bool done = kerna::udr::FileOperation(ConfiguredRoot(status), Text(in->mode, in->modeNull),
+                                          Text(in->filepath1, in->filepath1Null),
+                                          Text(in->filepath2, in->filepath2Null));
+    out->wboolNull = FB_FALSE;
+    out->wbool = done ? 1 : 0;
+}
+
+FB_UDR_FETCH_PROCEDURE {
+    return !std::exchange(fetched_, true);
+}
+
+bool fetched_ = false;
+FB_UDR_END_PROCEDURE
+
+FB_UDR_BEGIN_PROCEDURE(directorytest)
+FB_UDR_MESSAGE(InMessage, (FB_INTL_VARCHAR(kModeBytes, kUtf8),
+                           mode)(FB_INTL_VARCHAR(kPathBytes, kUtf8), filepath1));
+FB_UDR_MESSAGE(OutMessage, (FB_INTEGER, wbool));
+
+FB_UDR_EXECUTE_PROCEDURE {
+    bool done = kerna::udr::DirectoryTest(ConfiguredRoot(status), Text(in->mode, in->modeNull),
+                                          Text(in->filepath1, in->filepath1Null));
+    out->wboolNull = FB_FALSE;
+    out->wbool = done ? 1 : 0;
+}
+
+FB_UDR_FETCH_PROCEDURE {
+    return !std::exchange(fetched_, true);
+}
+
+bool fetched_ = false;
+FB_UDR_END_PROCEDURE
+
+FB_UDR_BEGIN_PROCEDURE(longtoshortfilename)
+FB_UDR_MESSAGE(InMessage, (FB_INTL_VARCHAR(kPathBytes, kUtf8), longname));
+FB_UDR_MESSAGE(OutMessage, (FB_INTL_VARCHAR(kPathBytes, kUtf8), shortname));
+
+FB_UDR_EXECUTE_PROCEDURE {
+    out->shortnameNull = FB_FALSE;
+    SetText(out->shortname,
+            kerna::udr::ShortName(ConfiguredRoot(status), Text(in->longname, in->longnameNull)));
+}
+
+FB_UDR_FETCH_PROCEDURE {
+    return !std::exchange(fetched_, true);
+}
+
+bool fetched_ = false;
+FB_UDR_END_PROCEDURE
+
+FB_UDR_IMPLEMENT_ENTRY_POINT
