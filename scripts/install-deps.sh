@@ -6,6 +6,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format ccache
     qt6-base-dev libgl-dev
     firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
+    libboost-dev
     libsimpleini-dev libpugixml-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-noto-cjk xvfb x11-apps imagemagick
