@@ -13,15 +13,25 @@ bash "$ROOT/scripts/install-deps.sh"
 BUILD_DIR=$BUILD_DIR bash "$ROOT/scripts/build.sh"
 BUILD_DIR=$ASAN_BUILD_DIR bash "$ROOT/scripts/build.sh" -DKERNA_SANITIZE=ON
 
-bash "$ROOT/tests/support/fbserver.sh" start
-trap 'bash "$ROOT/tests/support/fbserver.sh" stop' EXIT
+# The server runs as the firebird account, which takes root; the tests open database files
+# directly, which takes the firebird group (install-deps.sh gave it to an ordinary account).
+AS_ROOT=()
+[[ $(id -u) -eq 0 ]] || AS_ROOT=(sudo)
+WITH_GROUP=(bash "$ROOT/scripts/firebird-group.sh" run)
+"${AS_ROOT[@]}" bash "$ROOT/tests/support/fbserver.sh" start
+trap '"${AS_ROOT[@]}" bash "$ROOT/tests/support/fbserver.sh" stop' EXIT
 
 # The sanitizer options come from the CTest files of that build folder.
 failed=()
 for dir in "$BUILD_DIR" "$ASAN_BUILD_DIR"; do
     echo "== ctest in $dir"
-    (cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@") || failed+=("$dir")
+    (cd "$dir" && "${WITH_GROUP[@]}" ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@") ||
+        failed+=("$dir")
 done
+
+# What the README tells an ordinary account to do works for one, not only for root.
+echo "== demo and export as an ordinary account"
+bash "$ROOT/scripts/ordinary-user-check.sh" "$BUILD_DIR" || failed+=("ordinary-user-check")
 
 if ((${#failed[@]})); then
     echo "test.sh: tests failed in: ${failed[*]}" >&2
