@@ -8,6 +8,7 @@
 #include "aggregation/Balance.h"
 #include "aggregation/QSort.h"
 #include "common/PeriodModel.h"
+#include "common/TaxMode.h"
 
 namespace kerna {
 
@@ -43,10 +44,10 @@ class TZaimuDataLoad {
     // the data settings); afterwards Balance and QSort hold the result.
     void KessansyoSyukei();
 
-    int StartNo = 0;               // first slot of the range
-    int EndNo = kClosingSlot;      // last slot of the range
-    int LastNo = kClosingSlot;     // slot of the closing cell
-    int TaxKubun = 0;              // 0 tax-inclusive, 1 tax-exclusive
+    int StartNo = 0;            // first slot of the range
+    int EndNo = kClosingSlot;   // last slot of the range
+    int LastNo = kClosingSlot;  // slot of the closing cell
+    TaxMode TaxKubun = TaxMode::Inclusive;
     int JigyouBit = 0;             // 16 for a medical corporation, else 0
     int SyukeiKind = kSyukeiKind;  // range kind for the summing
     int BalanceCount = 0;

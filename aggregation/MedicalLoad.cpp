@@ -84,13 +84,13 @@ std::string MedicalAccountKey(const TBALANCE& rec, bool kikin) {
 }
 
 void LoadAll(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
-             int tax) {
+             TaxMode taxMode) {
     InitialiseBalance(balance, qsort);
     const bool kikin = HasKikin();
     MedicalGokeiLoad(query, balance, qsort, kikin);
     HideAbsentJigyou(query, qsort);
     query.SetSQL("SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '','' ,:TAX , 0, 0)");
-    query.SetInteger("TAX", tax);
+    query.SetInteger("TAX", TaxModeNumber(taxMode));
     query.Open();
     QueryRows rows(query);
     const int last = MedicalZandakaRead(rows, balance, qsort, kikin, kMedicalFirstKamokuNo);
@@ -151,8 +151,9 @@ int MedicalZandakaRead(RowSource& rows, std::vector<TBALANCE>& balance, std::vec
     return last;
 }
 
-void MedicalSisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, int tax) {
-    RunTrialBalanceLoad([&](db::Query& query) { LoadAll(query, balance, qsort, tax); });
+void MedicalSisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
+                         TaxMode taxMode) {
+    RunTrialBalanceLoad([&](db::Query& query) { LoadAll(query, balance, qsort, taxMode); });
 }
 
 }  // namespace kerna

@@ -11,6 +11,7 @@
 #include "aggregation/Balance.h"
 #include "aggregation/QSort.h"
 #include "aggregation/RowSource.h"
+#include "common/TaxMode.h"
 
 namespace kerna {
 
@@ -30,7 +31,8 @@ inline constexpr int kJigyouTotalLine = 32;
 // Fills balance and qsort (sized by the caller, 700 positions) for tax mode 0 tax-inclusive /
 // 1 tax-exclusive. A database error is shown and then raised as ELoadAborted; any other error
 // passes through. The read transaction is committed at the end, rolled back on an error.
-void MedicalSisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, int tax);
+void MedicalSisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
+                         TaxMode taxMode);
 
 // True when the report setting "法人概要" / "基金" is "有" (written as "無" when missing).
 bool HasKikin();

@@ -64,11 +64,11 @@ void NoteTegata(const std::string& kcode, int p, const TegataCodes& codes,
 }
 
 void LoadAll(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
-             int tax) {
+             TaxMode taxMode) {
     InitialiseBalance(balance, qsort);
     GokeiMeisyouLoad(query, balance, qsort);
     query.SetSQL("SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ");
-    query.SetInteger("TAX", tax);
+    query.SetInteger("TAX", TaxModeNumber(taxMode));
     query.SetInteger("ZENTAX", -1);
     query.Open();
     const int last = ZandakaRead(query, balance, qsort);
@@ -269,8 +269,8 @@ void RunTrialBalanceLoad(const std::function<void(db::Query&)>& load) {
     }
 }
 
-void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, int tax) {
-    RunTrialBalanceLoad([&](db::Query& query) { LoadAll(query, balance, qsort, tax); });
+void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, TaxMode taxMode) {
+    RunTrialBalanceLoad([&](db::Query& query) { LoadAll(query, balance, qsort, taxMode); });
 }
 
 }  // namespace kerna

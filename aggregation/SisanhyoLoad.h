@@ -14,6 +14,7 @@
 #include "aggregation/QSort.h"
 #include "aggregation/RowSource.h"
 #include "aggregation/TegataSousai.h"
+#include "common/TaxMode.h"
 
 namespace kerna {
 
@@ -31,7 +32,7 @@ class ELoadAborted : public std::runtime_error {
 // Fills balance and qsort (sized by the caller) for tax mode 0 tax-inclusive / 1
 // tax-exclusive. A database error is shown and then raised as ELoadAborted; any other error
 // passes through. The read transaction is committed at the end, rolled back on an error.
-void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, int tax);
+void SisanhyoLoad(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort, TaxMode taxMode);
 
 // Runs load on a query of the user database inside the loading's read transaction: committed
 // at the end; on a database error rolled back, shown as "試算表読込" and raised as

@@ -179,21 +179,24 @@ std::string TimeText(ISC_TIME time) {
     return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
 }
 
-unsigned char TpbTag(const std::string& name) {
-    static const std::map<std::string, unsigned char> tags = {
-        {"read_committed", isc_tpb_read_committed},
-        {"rec_version", isc_tpb_rec_version},
-        {"no_rec_version", isc_tpb_no_rec_version},
-        {"nowait", isc_tpb_nowait},
-        {"wait", isc_tpb_wait},
-        {"concurrency", isc_tpb_concurrency},
-        {"consistency", isc_tpb_consistency},
-        {"read", isc_tpb_read},
-        {"write", isc_tpb_write},
-    };
-    auto it = tags.find(LowerAscii(Trimmed(name)));
-    if (it == tags.end()) throw std::invalid_argument("unknown transaction parameter: " + name);
-    return it->second;
+// The parameter block's tags of a set of options.
+std::vector<unsigned char> TpbTags(const TransactionOptions& options) {
+    std::vector<unsigned char> tags;
+    tags.push_back(options.access == AccessMode::ReadOnly ? isc_tpb_read : isc_tpb_write);
+    switch (options.isolation) {
+        case Isolation::ReadCommitted:
+            tags.push_back(isc_tpb_read_committed);
+            tags.push_back(isc_tpb_rec_version);
+            break;
+        case Isolation::Snapshot:
+            tags.push_back(isc_tpb_concurrency);
+            break;
+        case Isolation::SnapshotTableStability:
+            tags.push_back(isc_tpb_consistency);
+            break;
+    }
+    tags.push_back(options.lockResolution == LockResolution::Wait ? isc_tpb_wait : isc_tpb_nowait);
+    return tags;
 }
 
 }  // namespace
@@ -299,8 +302,7 @@ void Database::ForceClose() {
 
 // ---- Transaction
 
-Transaction::Transaction(Database& db, std::vector<std::string> params)
-    : db_(&db), params_(std::move(params)) {
+Transaction::Transaction(Database& db, TransactionOptions options) : db_(&db), options_(options) {
     db_->transactions_.push_back(this);
 }
 
@@ -323,7 +325,7 @@ void Transaction::StartTransaction() {
     Status status;
     Disposer<IXpbBuilder> tpb(Util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0));
     status.Check();
-    for (const std::string& p : params_) tpb->insertTag(&status, TpbTag(p));
+    for (const unsigned char tag : TpbTags(options_)) tpb->insertTag(&status, tag);
     status.Check();
     ITransaction* transaction = db.attachment_->startTransaction(
         &status, tpb->getBufferLength(&status), tpb->getBuffer(&status));

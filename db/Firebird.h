@@ -92,12 +92,33 @@ class Database {
     std::vector<Query*> queries_;
 };
 
-// A transaction of one database with its parameter set, e.g. {"read_committed",
-// "rec_version", "nowait"}; "write", "read", "wait", "concurrency", "consistency" also count.
-// Its queries are detached when it ends before them.
+// How a transaction sees other transactions' work: read committed (newest committed record
+// versions), a snapshot ("concurrency"), or a snapshot with table stability ("consistency").
+enum class Isolation { ReadCommitted, Snapshot, SnapshotTableStability };
+// What a transaction does on a lock conflict: fail at once, or wait for the other to end.
+enum class LockResolution { NoWait, Wait };
+enum class AccessMode { ReadWrite, ReadOnly };
+
+struct TransactionOptions {
+    Isolation isolation = Isolation::ReadCommitted;
+    LockResolution lockResolution = LockResolution::NoWait;
+    AccessMode access = AccessMode::ReadWrite;
+};
+
+// The sets the program uses. Read committed always takes the newest record version.
+inline constexpr TransactionOptions kReadCommitted{};
+inline constexpr TransactionOptions kReadOnlyCommitted{
+    Isolation::ReadCommitted, LockResolution::NoWait, AccessMode::ReadOnly};
+inline constexpr TransactionOptions kSnapshot{Isolation::Snapshot, LockResolution::NoWait};
+inline constexpr TransactionOptions kSnapshotWaiting{Isolation::Snapshot, LockResolution::Wait};
+inline constexpr TransactionOptions kTableStability{Isolation::SnapshotTableStability,
+                                                    LockResolution::Wait};
+
+// A transaction of one database with its options. Its queries are detached when it ends
+// before them.
 class Transaction {
   public:
-    Transaction(Database& db, std::vector<std::string> params);
+    Transaction(Database& db, TransactionOptions options);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -118,7 +139,7 @@ class Transaction {
     void DetachQueries();
 
     Database* db_;
-    std::vector<std::string> params_;
+    TransactionOptions options_;
     Firebird::ITransaction* transaction_ = nullptr;
 };
 

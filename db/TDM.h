@@ -26,12 +26,12 @@ class TDM {
     TDM& operator=(const TDM&) = delete;
 
     Database IBDatabaseDEF;
-    Transaction IBTransactionDEF{IBDatabaseDEF, {"read_committed", "rec_version", "nowait"}};
+    Transaction IBTransactionDEF{IBDatabaseDEF, kReadCommitted};
     Database IBDatabaseDAT;
-    Transaction IBTransactionDAT{IBDatabaseDAT, {"read_committed", "rec_version", "nowait"}};
-    Transaction IBTransactionDATSS{IBDatabaseDAT, {"concurrency", "nowait"}};
-    Transaction IBTransactionDATStable{IBDatabaseDAT, {"write", "consistency"}};
-    Transaction IBTransactionDAT_Thread{IBDatabaseDAT, {"read_committed", "rec_version", "nowait"}};
+    Transaction IBTransactionDAT{IBDatabaseDAT, kReadCommitted};
+    Transaction IBTransactionDATSS{IBDatabaseDAT, kSnapshot};
+    Transaction IBTransactionDATStable{IBDatabaseDAT, kTableStability};
+    Transaction IBTransactionDAT_Thread{IBDatabaseDAT, kReadCommitted};
     // IBStoredProcPUTEVENT: run it on IBDatabaseDEF / IBTransactionDEF.
     static constexpr const char* kPutEventSql =
         "EXECUTE PROCEDURE SP_SETEVENT(:EVENTNO, :OPCODE, :TXT)";

@@ -42,16 +42,16 @@ std::string ReadProductInfo(const std::string& registryPath, const std::string& 
 }
 
 TComDataExport::TComDataExport(int functionId, const std::string& exportFileName,
-                               const TAppInfoRec& appInfo, const std::string& registryPath) {
+                               const ProductLocation& product, const std::string& registryPath) {
     const std::string runningExe = platform::ExecutablePath();
     ExeName = UpperAscii(fs::path(runningExe).filename().string());
     ExeDir = fs::path(runningExe).parent_path().string();
     ExeDrive = platform::DriveOf(ExeDir);
-    CommonDir = CommonFolder(ExeDir, appInfo.HomeDir);
+    CommonDir = CommonFolder(ExeDir, product.HomeDir);
     IniDir = platform::JoinPath(CommonDir, "ini");
     if (!platform::IsBareDrive(IniDir)) fs::create_directories(IniDir);
-    ProgramName = ReadProductInfo(registryPath, appInfo.RegKey, appInfo.ZaimuRegKey, 10, "Product");
-    ProgramVer = ReadProductInfo(registryPath, appInfo.RegKey, appInfo.ZaimuRegKey, 10, "Version");
+    ProgramName = ReadProductInfo(registryPath, product.RegKey, product.ZaimuRegKey, 10, "Product");
+    ProgramVer = ReadProductInfo(registryPath, product.RegKey, product.ZaimuRegKey, 10, "Version");
     Caption = "法人税のケルナ（平成21年度版 以降） from " + ProgramName;
     TargetName = "法人税のケルナ";
     TargetKind = "HJ";
@@ -62,14 +62,6 @@ TComDataExport::TComDataExport(int functionId, const std::string& exportFileName
     RequiredVersion = "10.0.0";
     ExportFileName = exportFileName;
     ReadLinkageIni();
-}
-
-TComDataExport::~TComDataExport() {
-    try {
-        WriteLinkageIni();
-    } catch (const std::exception&) {
-        // A destructor must not throw; the settings of this run are then not kept.
-    }
 }
 
 std::string TComDataExport::LinkageIniPath() const {

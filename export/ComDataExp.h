@@ -7,20 +7,28 @@
 #include <string>
 
 #include "common/Date.h"
-#include "shell/AppInfo.h"
+#include "common/TaxMode.h"
 
 namespace kerna {
 
 class TXmlSaveDoc;
 
+// Where the installed accounting application is described: the registry keys of the maker and
+// of the product, and the product's home folder below the common application-data folder.
+struct ProductLocation {
+    std::string RegKey;
+    std::string ZaimuRegKey;
+    std::string HomeDir;
+};
+
 class TComDataExport {
   public:
-    // Reads the product information and "Kerna.ini". appInfo supplies the registry key names
-    // and the accounting application's home folder; registryPath is the registry store.
-    TComDataExport(int functionId, const std::string& exportFileName, const TAppInfoRec& appInfo,
-                   const std::string& registryPath);
-    // Writes "Kerna.ini" back.
-    virtual ~TComDataExport();
+    // Reads the product information and "Kerna.ini". registryPath is the registry store.
+    TComDataExport(int functionId, const std::string& exportFileName,
+                   const ProductLocation& product, const std::string& registryPath);
+    // Freeing the frame writes nothing: the owner writes "Kerna.ini" back with WriteLinkageIni
+    // as a step of closing, where a failure can be reported.
+    virtual ~TComDataExport() = default;
     TComDataExport(const TComDataExport&) = delete;
     TComDataExport& operator=(const TComDataExport&) = delete;
 
@@ -53,7 +61,7 @@ class TComDataExport {
     std::string DataCode;
     std::string IniData;
     int StartPeriod = 0, EndPeriod = 0, LastPeriod = 0;
-    int TaxExclusive = 0;
+    TaxMode TaxExclusive = TaxMode::Inclusive;
     int CorporationKind = 0;
     std::string ExportFileName;
     int DataKindFilter = 1;

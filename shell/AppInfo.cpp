@@ -134,4 +134,8 @@ void ApplyAppInfo(const TAppInfoRec& rec, AppEnvironment& env) {
     env.SuitochoBackupFile = rec.SuitochoDataBackupFile;
 }
 
+ProductLocation ProductLocationOf(const TAppInfoRec& rec) {
+    return {rec.RegKey, rec.ZaimuRegKey, rec.HomeDir};
+}
+
 }  // namespace kerna

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/AppEnvironment.h"
+#include "export/ComDataExp.h"
 
 namespace kerna {
 
@@ -41,6 +42,9 @@ int ReadAppInfo(const std::string& path, TAppInfoRec& rec);
 
 // The start-up message for a ReadAppInfo result below 1.
 std::string AppInfoFailureMessage(int result);
+
+// The registry keys and home folder of the accounting application, for the export frame.
+ProductLocation ProductLocationOf(const TAppInfoRec& rec);
 
 // Copies the values the environment keeps and sets the edition.
 void ApplyAppInfo(const TAppInfoRec& rec, AppEnvironment& env);

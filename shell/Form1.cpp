@@ -10,6 +10,7 @@
 #include "platform/KnownFolders.h"
 #include "shell/Logon.h"
 #include "shell/LogonBox.h"
+#include "taxdata/hj21.h"
 
 namespace kerna {
 namespace {
@@ -27,6 +28,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() {
+    // Freeing the exporter writes "Kerna.ini" back; a failure is in the program's log, as
+    // the window is already gone.
+    FreeExporter(state_);
     NotifyCaller(state_);
 }
 
@@ -74,7 +78,7 @@ void TForm1::RunLogonSequence() {
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         // A close that the wizard did not ask for is the title-bar button: a cancel.
-        if (!closeRequestedByWizard_) state_.ResultCode = kResultCancelled;
+        if (!closeRequestedByWizard_) state_.ResultCode = RunResult::Cancelled;
         CloseConnections(DataConnected, LoggedOn);
         DataConnected = false;
         LoggedOn = false;

@@ -25,7 +25,7 @@ class TForm1 : public QWidget {
     // The logon dialog; true after a successful logon.
     bool ShowLogon();
 
-    int ResultCode() const { return state_.ResultCode; }
+    RunResult ResultCode() const { return state_.ResultCode; }
     const StartupState& State() const { return state_; }
     bool DataConnected = false;
     bool LoggedOn = false;

@@ -2,6 +2,7 @@
 
 #include "common/AppEnvironment.h"
 #include "common/MessageService.h"
+#include "common/ProgramLog.h"
 #include "db/TDM.h"
 #include "platform/CallerChannel.h"
 #include "platform/KnownFolders.h"
@@ -34,8 +35,11 @@ std::string WithAppName(const std::string& format) {
 
 }  // namespace
 
+StartupState::StartupState() = default;
+StartupState::~StartupState() = default;
+
 bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
-    state.ResultCode = kResultFailed;
+    state.ResultCode = RunResult::Failed;
     CommandLineResult command = ParseCommandLine(args);
     if (!command.Ok) {
         ShowMessage(MsgKind::Error, command.Message);
@@ -45,8 +49,8 @@ bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
     if (!ReadApplicationInfo(state.AppInfo)) return false;
     ApplyAppInfo(state.AppInfo, Env());
     state.Exporter = std::make_unique<THojinZeiDataExport>(
-        static_cast<int>(state.HandOff.CallerParam), state.HandOff.OutputFileName, state.AppInfo,
-        platform::RegistryPath());
+        static_cast<int>(state.HandOff.CallerParam), state.HandOff.OutputFileName,
+        ProductLocationOf(state.AppInfo), platform::RegistryPath());
     state.Exporter->CreateEquityStatement();
     if (state.Exporter->TargetName.empty()) {
         ShowMessage(MsgKind::Error,
@@ -88,13 +92,28 @@ void CloseConnections(bool dataConnected, bool loggedOn) {
     }
 }
 
+std::string FreeExporter(StartupState& state) {
+    if (!state.Exporter) return {};
+    std::string failure;
+    state.Exporter->FreeEquityStatement();
+    try {
+        state.Exporter->WriteLinkageIni();
+    } catch (const std::exception& e) {
+        failure = "連動設定ファイル(" + state.Exporter->LinkageIniPath() +
+                  ")を保存できませんでした。\r" + e.what();
+        LogProgramError("TComDataExport.WriteLinkageIni", failure);
+    }
+    state.Exporter.reset();
+    return failure;
+}
+
 void NotifyCaller(const StartupState& state) {
     if (state.HandOff.CallerWindow == 0) return;
     platform::CallerNotice notice;
     notice.CallerWindow = state.HandOff.CallerWindow;
     notice.CallerMessage = state.HandOff.CallerMessage;
     notice.CallerParam = state.HandOff.CallerParam;
-    notice.ResultCode = state.ResultCode;
+    notice.ResultCode = RunResultNumber(state.ResultCode);
     platform::PostCallerNotice(notice);
 }
 

@@ -7,20 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "taxdata/hj21.h"
 #include "shell/AppInfo.h"
 #include "shell/CommandLine.h"
 
 namespace kerna {
 
-// Result codes reported to a calling program.
-enum ResultCodes { kResultWritten = 0, kResultCancelled = 1, kResultFailed = 2 };
+class THojinZeiDataExport;
+
+// How a run ended, as reported to a calling program and as the exit code of kerna-export.
+enum class RunResult { Written = 0, Cancelled = 1, Failed = 2 };
+
+inline int RunResultNumber(RunResult result) {
+    return static_cast<int>(result);
+}
 
 struct StartupState {
+    StartupState();
+    ~StartupState();
     CallerHandOff HandOff;
     TAppInfoRec AppInfo;
     std::unique_ptr<THojinZeiDataExport> Exporter;
-    int ResultCode = kResultFailed;
+    RunResult ResultCode = RunResult::Failed;
 };
 
 // Command line, AppInfo.ini, exporter, version check. False: a message was shown, end.
@@ -32,6 +39,11 @@ bool InitApplication(const StartupState& state);
 // Releases the user database (when connected) and the logon (when logged on), reconnecting
 // first where the connection was lost.
 void CloseConnections(bool dataConnected, bool loggedOn);
+
+// Frees the exporter (and its equity builder before it), writing "Kerna.ini" back first. A
+// failure to write it is logged and returned as the text to report (empty when written or when
+// there was no exporter).
+std::string FreeExporter(StartupState& state);
 
 // Posts the result to the calling program, if there is one.
 void NotifyCaller(const StartupState& state);

@@ -15,8 +15,6 @@
 namespace kerna {
 namespace {
 
-constexpr int kDone = 1;
-
 // The statement groups of a corporation's equity section, each matched to a KGROUP.
 constexpr std::string_view kEquityGroups[] = {"3100", "3150", "3200", "3220", "3300", "3320",
                                               "3340", "3360", "3370", "3400", "3500", "3600"};
@@ -123,16 +121,16 @@ std::string InconsistencyMessage(const THojinZeiKabunusiSisanItemValue& row,
 }
 
 // The first used pair the target application does not accept is shown; the result is then 9.
-int CheckRows(const std::vector<THojinZeiKabunusiSisanItemValue>& rows) {
+BuildResult CheckRows(const std::vector<THojinZeiKabunusiSisanItemValue>& rows) {
     for (const THojinZeiKabunusiSisanItemValue& row : rows) {
         if (row.Used == 0) continue;
         for (const THojinZeiHendouJiyuuItemValue& change : row.Changes) {
             if (IsAllowedPair(row.AccountName, change.ReasonName)) continue;
             ShowMessage(MsgKind::Warning, InconsistencyMessage(row, change));
-            return kEquityInconsistentResult;
+            return BuildResult::EquityInconsistent;
         }
     }
-    return kDone;
+    return BuildResult::Done;
 }
 
 }  // namespace
@@ -203,15 +201,15 @@ void EquityRowCollector::AddChangeReasons(THojinZeiKabunusiSisanItemValue& row, 
     AddAmount(row.TotalChanges, sum);
 }
 
-int MakeEquityRows(const TZaimuDataLoad& data, std::vector<THojinZeiKabunusiSisanItemValue>& rows,
-                   int& equityFlag) {
+BuildResult MakeEquityRows(const TZaimuDataLoad& data,
+                           std::vector<THojinZeiKabunusiSisanItemValue>& rows, int& equityFlag) {
     THojinZeiKabunusiSihonHendouKeisansyo equity;
     // A failed load has shown its message; the statement is built from what was loaded.
     equity.LoadAccounts();
     equity.LoadReasons();
     equity.LoadAssignments();
     equityFlag = equity.MakeFlag;
-    if (equity.MakeFlag == 0) return kDone;
+    if (equity.MakeFlag == 0) return BuildResult::Done;
 
     db::OwnTransaction own(db::DM().IBTransactionDAT);
     own.Start();

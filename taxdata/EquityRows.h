@@ -10,6 +10,7 @@
 
 #include "aggregation/ComRendo.h"
 #include "taxdata/KabunusiSihonHendou.h"
+#include "taxdata/TaxDataErrors.h"
 
 namespace kerna::db {
 class Query;
@@ -66,10 +67,11 @@ class EquityRowCollector {
 
 // Loads a builder of its own (database and settings file), sets equityFlag to its MakeFlag and,
 // when that is 1, collects the rows of the balance elements in print order and checks them.
-// Returns 1, or 9 after a warning for the first pair the target application does not accept.
+// Returns Done, or EquityInconsistent after a warning for the first pair the target
+// application does not accept.
 // Database errors while collecting pass on.
-int MakeEquityRows(const TZaimuDataLoad& data, std::vector<THojinZeiKabunusiSisanItemValue>& rows,
-                   int& equityFlag);
+BuildResult MakeEquityRows(const TZaimuDataLoad& data,
+                           std::vector<THojinZeiKabunusiSisanItemValue>& rows, int& equityFlag);
 
 // "StatementChangesNetAssets" under dataNode with the used rows.
 void WriteEquityStatement(TXmlSaveDoc& doc, TXmlNode* dataNode,

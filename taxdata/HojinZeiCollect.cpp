@@ -46,12 +46,12 @@ bool EndsWalk(TaxStatement statement, const std::string& group) {
 void THojinZeiDataMake::MakeBalanceSheet() {
     ApplyBalanceSheetLabels();
     BSItems = Collect(TaxStatement::BalanceSheet);
-    ResultCode = 1;
+    ResultCode = BuildResult::Done;
 }
 
 void THojinZeiDataMake::MakeIncomeStatement() {
     PLItems = Collect(TaxStatement::IncomeStatement);
-    ResultCode = 1;
+    ResultCode = BuildResult::Done;
 }
 
 void THojinZeiDataMake::MakeCostReport() {

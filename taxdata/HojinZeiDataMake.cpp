@@ -7,15 +7,15 @@
 
 namespace kerna {
 
-int THojinZeiDataMake::BuildData(TXmlSaveDoc& doc) {
-    ResultCode = 3;
+BuildResult THojinZeiDataMake::BuildData(TXmlSaveDoc& doc) {
+    ResultCode = BuildResult::Started;
     MakeBalanceSheet();
     MakeIncomeStatement();
     if (CorporationKind == kCorporation) {
         MakeCostReport();
         if (EquityFlag == 1) {
             MakeEquityRows();
-            if (ResultCode == kEquityInconsistentResult) return ResultCode;
+            if (ResultCode == BuildResult::EquityInconsistent) return ResultCode;
         }
         LoadNotesTemplate();
     } else if (CorporationKind == kMedicalCorporation) {
@@ -39,12 +39,12 @@ void THojinZeiDataMake::LoadNotesTemplate() {
     NotesTemplate = ReadNotesTemplate();
     if (NotesTemplate != kKernaNotesTemplate) return;
     NotesIO.LoadRows(1, 2);
-    ResultCode = 1;
+    ResultCode = BuildResult::Done;
 }
 
 void THojinZeiDataMake::MakeAppropriation() {
     Appropriation = kerna::MakeAppropriation(*this);
-    ResultCode = 1;
+    ResultCode = BuildResult::Done;
 }
 
 void THojinZeiDataMake::WriteFurtherStatements(TXmlSaveDoc& doc, TXmlNode* data) const {

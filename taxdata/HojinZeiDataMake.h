@@ -13,6 +13,7 @@
 #include "taxdata/HojinZeiItem.h"
 #include "taxdata/RiekiSyobun.h"
 #include "taxdata/StatementTables.h"
+#include "taxdata/TaxDataErrors.h"
 
 namespace kerna {
 
@@ -24,7 +25,7 @@ class THojinZeiDataMake : public TZaimuDataLoad {
     // Collects and writes the statements under the document element of doc; returns
     // ResultCode. Raises EDataExportError code 2 for a walked element without print name but
     // with a balance.
-    int BuildData(TXmlSaveDoc& doc);
+    BuildResult BuildData(TXmlSaveDoc& doc);
 
     void MakeBalanceSheet();
     void MakeIncomeStatement();
@@ -43,7 +44,7 @@ class THojinZeiDataMake : public TZaimuDataLoad {
                         const TBALANCE& element, const std::string& label,
                         const std::string& elementName);
 
-    int ResultCode = 3;  // 1 done, 9 equity-change statement inconsistent
+    BuildResult ResultCode = BuildResult::Started;
     int CorporationKind = 0;
     int EquityFlag = 0;  // 1: write the equity-change statement
     std::vector<THojinZeiItemValue> WorkItems;

@@ -17,7 +17,8 @@ inline const std::string kEquityInconsistentMessage =
     "ウィザード画面の[戻る]ボタンで設定ページに戻り、不整合項目を見直して下さい。\r\r"
     "見直さずに終了するには、ウィザード画面の[キャンセル]ボタンを押してください。";
 
-// BuildData's result when the equity-change statement is inconsistent.
-inline constexpr int kEquityInconsistentResult = 9;
+// Where the builder is: started, done (each statement sets it), or stopped because the
+// equity-change statement is inconsistent.
+enum class BuildResult { Done = 1, Started = 3, EquityInconsistent = 9 };
 
 }  // namespace kerna

@@ -41,8 +41,8 @@ void RunSyukei(const std::function<void()>& syukei) {
     }
 }
 
-void CheckBuildResult(int resultCode) {
-    if (resultCode == kEquityInconsistentResult) {
+void CheckBuildResult(BuildResult result) {
+    if (result == BuildResult::EquityInconsistent) {
         throw EDataExportError(kEquityInconsistentMessage, "", kEquityInconsistentCode);
     }
 }

@@ -35,6 +35,6 @@ void SetBuilderConditions(const TComDataExport& exporter, THojinZeiDataMake& mak
 void RunSyukei(const std::function<void()>& syukei);
 
 // Turns BuildData's result into the export error the wizard shows, if any.
-void CheckBuildResult(int resultCode);
+void CheckBuildResult(BuildResult result);
 
 }  // namespace kerna

@@ -5,6 +5,7 @@
 #include "db/DataSettings.h"
 #include "db/TDM.h"
 #include "export/ComDataExp.h"
+#include "selection/DataMarks.h"
 #include "shell/Version.h"
 
 namespace kerna {
@@ -45,6 +46,7 @@ DataOpenResult OpenSelectedData(const std::string& requiredVersion, bool& dataCo
     AppEnvironment& env = Env();
     db::TDM& dm = db::DM();
     env.DataVersion.clear();
+    EnsureDataMarks();
     dataConnected = dm.fnAccDatConnected(env.ServerHost, env.CurrentDataDir, true);
     if (!dataConnected) return AskToSelectAgain(std::string(kConnectFailed) + kAskAgain + "\r");
     const std::string refusal = RefusalOf(requiredVersion);
@@ -66,7 +68,7 @@ void HandOverDataSettings(TComDataExport& exporter) {
     exporter.StartPeriod = data.DataStartSlot;
     exporter.EndPeriod = data.DataLastSlot;
     exporter.LastPeriod = data.DataLastSlot;
-    exporter.TaxExclusive = data.TAXDEFUH;
+    exporter.TaxExclusive = TaxModeOf(data.TAXDEFUH);
     exporter.CorporationKind = data.DATATYPE;
 }
 

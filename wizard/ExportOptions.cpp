@@ -17,7 +17,7 @@ std::string SetPeriod(ExportOptions& o, const std::string& v) {
 
 std::string SetTax(ExportOptions& o, const std::string& v) {
     if (v != "inclusive" && v != "exclusive") return "--tax must be inclusive or exclusive: " + v;
-    o.TaxExclusive = v == "exclusive" ? 1 : 0;
+    o.TaxExclusive = v == "exclusive" ? TaxMode::Exclusive : TaxMode::Inclusive;
     return {};
 }
 

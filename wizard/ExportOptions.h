@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TaxMode.h"
 #include "wizard/PeriodRule.h"
 
 namespace kerna {
@@ -14,10 +15,10 @@ struct ExportOptions {
     std::string DataDir;
     std::string OutputFile;
     PeriodChoice Period = PeriodChoice::FullYear;
-    std::optional<int> TaxExclusive;  // unset: the data's own TAXDEFUH
-    int FunctionId = 0;               // 0: none
-    std::string OperatorCode;         // empty: KERNA_OPERATOR
-    std::string ServerHost;           // empty: stand-alone
+    std::optional<TaxMode> TaxExclusive;  // unset: the data's own TAXDEFUH
+    int FunctionId = 0;                   // 0: none
+    std::string OperatorCode;             // empty: KERNA_OPERATOR
+    std::string ServerHost;               // empty: stand-alone
     bool Help = false;
 };
 

@@ -1,12 +1,15 @@
 #include "wizard/HeadlessExport.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "common/AppEnvironment.h"
 #include "common/MessageService.h"
 #include "db/DataSettings.h"
 #include "db/TDM.h"
 #include "platform/KnownFolders.h"
+#include "selection/DataMarks.h"
+#include "selection/FolderCheck.h"
 #include "shell/AppInfo.h"
 #include "shell/Logon.h"
 #include "shell/Startup.h"
@@ -21,6 +24,8 @@ namespace kerna {
 namespace {
 
 constexpr const char* kAppDisplayName = "ケルナ連動コンポーネント";
+// The data selection's processing type of this program: choosing a data to read.
+constexpr int kSelectionType = 3;
 
 // The run starts like a caller's hand-off without a window: the function number is the
 // caller's parameter and no result message is posted.
@@ -49,44 +54,61 @@ void SetConditions(const ExportOptions& options, TComDataExport& exporter) {
     exporter.StartPeriod = range.StartSlot;
     exporter.EndPeriod = range.EndSlot;
     exporter.LastPeriod = data.DataLastSlot;
-    exporter.TaxExclusive = options.TaxExclusive.value_or(data.TAXDEFUH == 1 ? 1 : 0);
+    exporter.TaxExclusive = options.TaxExclusive.value_or(TaxModeOf(data.TAXDEFUH));
     exporter.ExportFileName = LocalPath(options.OutputFile);
 }
 
 // Errors that are no export error reach the general error display; the run has then failed.
-int WriteFile(TComDataExport& exporter) {
+RunResult WriteFile(TComDataExport& exporter) {
     try {
-        const int written = WriteIntermediateFile(exporter);
+        const WriteResult written = WriteIntermediateFile(exporter);
         return FinishResultCode(written, false);
     } catch (const std::exception& e) {
         ShowMessage(MsgKind::Error, "中間ファイル(" + exporter.ExportFileName +
                                         ")を作成できませんでした。\r" + e.what());
-        return kResultFailed;
+        return RunResult::Failed;
     }
 }
 
 // Finish as the wizard does it: the assignments go to the settings file before the file is
 // written, and the settings file back to the data afterwards, whatever the outcome.
-int FinishExport(THojinZeiDataExport& exporter) {
+RunResult FinishExport(THojinZeiDataExport& exporter) {
     exporter.EquityStatement->SaveAssignments();
-    const int result = WriteFile(exporter);
+    const RunResult result = WriteFile(exporter);
     SaveLinkageSettings(exporter.TargetKind);
     return result;
 }
 
+// The data selection's check, before anything is opened: a data that is in use (also one left
+// so by a run that was killed), locked or broken is refused with the reason.
+bool DataFolderAccepted(const std::string& folder, const StartupState& state) {
+    auto descriptor = std::make_shared<TDataInfomation>(ProductLocationOf(state.AppInfo),
+                                                        platform::RegistryPath());
+    descriptor->Mode = Env().ConnectionMode;
+    InstallDataMarks(descriptor);
+    const FolderCheck check = CheckDataFolderVerifying(*descriptor, folder, kSelectionType);
+    if (check.Result == kFolderHasData) return true;
+    if (!check.Told) {
+        descriptor->Rec.Status = check.State;
+        ShowDataStateBox(folder, descriptor->Rec);
+    }
+    return false;
+}
+
 // Logged on: open the data, then write.
-int ExportData(const ExportOptions& options, StartupState& state, const ProgressFn& progress,
-               bool& dataConnected) {
+RunResult ExportData(const ExportOptions& options, StartupState& state, const ProgressFn& progress,
+                     bool& dataConnected) {
     AppEnvironment& env = Env();
     env.CurrentDataDir = options.ServerHost.empty() ? LocalPath(options.DataDir) : options.DataDir;
     progress("会計データに接続中です…");
     THojinZeiDataExport& exporter = *state.Exporter;
+    if (!DataFolderAccepted(env.CurrentDataDir, state)) return RunResult::Cancelled;
     if (OpenSelectedData(exporter.RequiredVersion, dataConnected) != DataOpenResult::Opened) {
-        return kResultCancelled;
+        return RunResult::Cancelled;
     }
     LoadLinkageSettings(exporter.TargetKind);
     if (!PrepareEquityAssignments(*exporter.EquityStatement, db::AccInfo().DATATYPE)) {
-        return kResultFailed;
+        return RunResult::Failed;
     }
     SetConditions(options, exporter);
     progress("連動データの作成中です…");
@@ -95,32 +117,43 @@ int ExportData(const ExportOptions& options, StartupState& state, const Progress
 
 // Anything unforeseen on the way (a settings file that cannot be written, a database that goes
 // away) ends the run as failed with its reason; the caller still closes the connections.
-int ExportDataReportingErrors(const ExportOptions& options, StartupState& state,
-                              const ProgressFn& progress, bool& dataConnected) {
+RunResult ExportDataReportingErrors(const ExportOptions& options, StartupState& state,
+                                    const ProgressFn& progress, bool& dataConnected) {
     try {
         return ExportData(options, state, progress, dataConnected);
     } catch (const std::exception& e) {
         ShowMessage(MsgKind::Error, std::string("連動処理を続行できませんでした。\r") + e.what());
-        return kResultFailed;
+        return RunResult::Failed;
     }
 }
 
-}  // namespace
-
-int RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& credentials,
-                      const ProgressFn& progress) {
-    StartupState state;
-    if (!PrepareStartup(HandOffArgs(options), state)) return kResultFailed;
-    if (!InitApplication(state)) return kResultFailed;
+// Started: log on, export, close the connections.
+RunResult RunStarted(const ExportOptions& options, const HeadlessCredentials& credentials,
+                     const ProgressFn& progress, StartupState& state) {
+    if (!InitApplication(state)) return RunResult::Failed;
     Env().AppDisplayName = kAppDisplayName;
-    int result = kResultFailed;
+    RunResult result = RunResult::Failed;
     if (LogOn(options, credentials)) {
         bool dataConnected = false;
         result = ExportDataReportingErrors(options, state, progress, dataConnected);
         CloseConnections(dataConnected, true);
     }
-    state.Exporter->FreeEquityStatement();
-    state.Exporter.reset();
+    return result;
+}
+
+}  // namespace
+
+RunResult RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& credentials,
+                            const ProgressFn& progress) {
+    StartupState state;
+    RunResult result = RunResult::Failed;
+    if (PrepareStartup(HandOffArgs(options), state)) {
+        result = RunStarted(options, credentials, progress, state);
+    }
+    // The settings file is written back whatever the outcome; a failure does not change the
+    // result of the export, but the user must hear of it.
+    const std::string unsaved = FreeExporter(state);
+    if (!unsaved.empty()) ShowMessage(MsgKind::Warning, unsaved);
     db::DestroyDM();
     return result;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/Startup.h"
 #include "wizard/ExportOptions.h"
 
 namespace kerna {
@@ -18,8 +19,8 @@ struct HeadlessCredentials {
 // A progress line ("連動データの作成中です…").
 using ProgressFn = std::function<void(const std::string&)>;
 
-// Runs one export; returns the result code (0 written, 1 stopped with a notice, 2 failed).
-int RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& credentials,
-                      const ProgressFn& progress);
+// Runs one export: written, stopped with a notice (cancelled) or failed.
+RunResult RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& credentials,
+                            const ProgressFn& progress);
 
 }  // namespace kerna

@@ -15,32 +15,32 @@ bool IsNotice(int code) {
 
 }  // namespace
 
-int WriteIntermediateFile(TComDataExport& exporter) {
+WriteResult WriteIntermediateFile(TComDataExport& exporter) {
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS");
         exporter.SetSystemNode(doc);
         exporter.SetBasicNode(doc);
         exporter.MakeData(doc);
         doc.SaveToFile(exporter.ExportFileName);
-        return kWriteDone;
+        return WriteResult::Done;
     } catch (const EDataExportError& e) {
         const std::string text = std::string(e.what()) + "\r" + e.Detail + "\r";
         const bool notice = IsNotice(e.Code);
         ShowMessage(notice ? MsgKind::Information : MsgKind::Error, text);
-        return notice ? kWriteNotice : kWriteFailed;
+        return notice ? WriteResult::Notice : WriteResult::Failed;
     }
 }
 
-int FinishResultCode(int writeResult, bool callerMode) {
-    switch (writeResult) {
-        case kWriteDone:
+RunResult FinishResultCode(WriteResult written, bool callerMode) {
+    switch (written) {
+        case WriteResult::Done:
             if (!callerMode) ShowMessage(MsgKind::Information, "中間ファイルが作成されました。\r");
-            return kResultWritten;
-        case kWriteNotice:
-            return kResultCancelled;
+            return RunResult::Written;
+        case WriteResult::Notice:
+            return RunResult::Cancelled;
         default:
             ShowMessage(MsgKind::Error, "中間ファイルの作成に失敗しました。\r");
-            return kResultFailed;
+            return RunResult::Failed;
     }
 }
 

@@ -26,7 +26,7 @@ std::string FromEnvironment(const char* name) {
 
 int Refuse(const std::string& reason) {
     std::fprintf(stderr, "kerna-export: %s\n%s", reason.c_str(), kerna::ExportUsage().c_str());
-    return kerna::kResultFailed;
+    return kerna::RunResultNumber(kerna::RunResult::Failed);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (!parsed.Ok) return Refuse(parsed.Error);
     if (parsed.Options.Help) {
         std::fputs(kerna::ExportUsage().c_str(), stdout);
-        return kerna::kResultWritten;
+        return kerna::RunResultNumber(kerna::RunResult::Written);
     }
     kerna::SetMessageService(std::make_unique<kerna::TerminalMessageService>());
     // The equity settings go through one settings file per user (KrRendo.ini): one run at a
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const std::string refusal = kerna::ClaimSingleInstance(instanceLock);
     if (!refusal.empty()) {
         kerna::ShowMessage(kerna::MsgKind::Information, refusal);
-        return kerna::kResultFailed;
+        return kerna::RunResultNumber(kerna::RunResult::Failed);
     }
     kerna::HeadlessCredentials credentials;
     credentials.OperatorCode = parsed.Options.OperatorCode.empty()
@@ -61,5 +61,6 @@ int main(int argc, char** argv) {
     } else {
         return Refuse("no password: set KERNA_PASSWORD or run on a terminal");
     }
-    return kerna::RunHeadlessExport(parsed.Options, credentials, kerna::ShowProgressLine);
+    return kerna::RunResultNumber(
+        kerna::RunHeadlessExport(parsed.Options, credentials, kerna::ShowProgressLine));
 }

@@ -43,19 +43,19 @@ int main(int argc, char** argv) {
     const std::string refusal = kerna::ClaimSingleInstance(instanceLock);
     if (!refusal.empty()) {
         kerna::ShowMessage(kerna::MsgKind::Information, refusal);
-        return kerna::kResultFailed;
+        return kerna::RunResultNumber(kerna::RunResult::Failed);
     }
     QApplication::setApplicationName("連動ﾃﾞｰﾀの作成");
 
     auto form = std::make_unique<kerna::TForm1>();
     if (!form->FormCreate(Parameters(argc, argv)) || !form->InitApplication()) {
         QApplication::processEvents();
-        return form->ResultCode();
+        return kerna::RunResultNumber(form->ResultCode());
     }
     form->show();
     QApplication::processEvents();
     if (!terminated) app.exec();
-    const int resultCode = form->ResultCode();
+    const int resultCode = kerna::RunResultNumber(form->ResultCode());
     form.reset();
     kerna::db::DestroyDM();
     return resultCode;

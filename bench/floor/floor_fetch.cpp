@@ -19,7 +19,7 @@ int FetchTrialBalance(const std::string& path, int tax) {
     db.AddParam("password=vorlin");
     db.AddParam("lc_ctype=SJIS_0208");
     db.Connect();
-    kerna::db::Transaction tr(db, {"read", "read_committed", "rec_version", "nowait"});
+    kerna::db::Transaction tr(db, kerna::db::kReadOnlyCommitted);
     tr.StartTransaction();
     kerna::db::Query query(db, tr, "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ");
     query.SetInteger("TAX", tax);

@@ -63,7 +63,7 @@ class DemoDataFixture : public ::testing::Test {
 
     // The aggregation as the exporter runs it, for the wizard's range: from the first slot of
     // the books to the closing cell (full year) or slot 7 (first half).
-    TZaimuDataLoad Aggregate(int tax, bool firstHalf) {
+    TZaimuDataLoad Aggregate(TaxMode tax, bool firstHalf) {
         const db::DataSettings& data = db::AccInfo();
         TZaimuDataLoad load;
         load.StartNo = data.DataStartSlot;
@@ -116,35 +116,36 @@ Currency OtherRetainedEarningsMovement(const TZaimuDataLoad& load) {
 }
 
 TEST_P(DemoAggregationTest, AssetsEqualLiabilitiesAndNetAssetsInBothTaxModesAndRanges) {
-    for (int tax : {0, 1}) {
+    for (TaxMode tax : {TaxMode::Inclusive, TaxMode::Exclusive}) {
         for (bool firstHalf : {false, true}) {
             TZaimuDataLoad load = Aggregate(tax, firstHalf);
             const std::vector<TBALANCE>& b = load.Balance;
             const int total = db::AccInfo().MedicalMode ? kMedicalLiabilitiesAndNetAssets
                                                         : kLiabilitiesAndNetAssets;
-            EXPECT_NE(b[kTotalAssets].ZANDAKA, Currency()) << "tax " << tax;
+            EXPECT_NE(b[kTotalAssets].ZANDAKA, Currency()) << "tax " << TaxModeNumber(tax);
             EXPECT_EQ(b[kTotalAssets].ZANDAKA.ToString(), b[total].ZANDAKA.ToString())
-                << "REC " << GetParam() << " tax " << tax << " first half " << firstHalf;
+                << "REC " << GetParam() << " tax " << TaxModeNumber(tax) << " first half "
+                << firstHalf;
         }
     }
 }
 
 TEST_P(DemoAggregationTest, NetResultIsTheChangeOfRetainedEarnings) {
     if (db::AccInfo().DATATYPE != 1) GTEST_SKIP() << "only a corporation has the account R";
-    for (int tax : {0, 1}) {
+    for (TaxMode tax : {TaxMode::Inclusive, TaxMode::Exclusive}) {
         TZaimuDataLoad load = Aggregate(tax, false);
         const TBALANCE& r = RetainedEarnings(load.Balance);
         const Currency change = r.ZANDAKA - r.ZENZAN;
         const Currency other = OtherRetainedEarningsMovement(load);
         EXPECT_EQ(change.ToString(), (load.Balance[kNetResult].ZANDAKA + other).ToString())
-            << "REC " << GetParam() << " tax " << tax;
+            << "REC " << GetParam() << " tax " << TaxModeNumber(tax);
     }
 }
 
 // The stored changes in equity of REC 1 per statement account (GROUPM1 + SUBREC), the way the
 // equity statement reads them.
 std::map<std::string, Currency> StoredEquityChanges() {
-    db::Transaction tr(db::DM().IBDatabaseDAT, {"read_committed", "rec_version", "nowait"});
+    db::Transaction tr(db::DM().IBDatabaseDAT, db::kReadCommitted);
     tr.StartTransaction();
     db::Query q(db::DM().IBDatabaseDAT, tr,
                 "SELECT GROUPM1, SUBREC, SUM(KINGAKU) AS KINGAKU FROM KES_HENDOUKAMOKU "
@@ -168,7 +169,7 @@ TEST_F(DemoDataFixture, Rec1EquityChangesLeadFromOpeningToClosingBalance) {
     ASSERT_FALSE(changes.empty());
     const std::set<std::string> equityGroups = {"3100", "3150", "3200", "3220", "3300", "3320",
                                                 "3340", "3360", "3370", "3400", "3500", "3600"};
-    for (int tax : {0, 1}) {
+    for (TaxMode tax : {TaxMode::Inclusive, TaxMode::Exclusive}) {
         TZaimuDataLoad load = Aggregate(tax, false);
         std::set<std::string> seen;
         for (size_t p = kFirstKamokuNo; p < load.Balance.size(); ++p) {
@@ -179,7 +180,8 @@ TEST_F(DemoDataFixture, Rec1EquityChangesLeadFromOpeningToClosingBalance) {
             Currency expected = b.ZENZAN;
             if (changes.count(key)) expected += changes.at(key);
             if (b.GROUPM1 == "3340") expected += load.Balance[kNetResult].ZANDAKA;
-            EXPECT_EQ(expected.ToString(), b.ZANDAKA.ToString()) << b.KNAME << " tax " << tax;
+            EXPECT_EQ(expected.ToString(), b.ZANDAKA.ToString())
+                << b.KNAME << " tax " << TaxModeNumber(tax);
         }
         for (const auto& [key, amount] : changes) {
             EXPECT_TRUE(seen.count(key)) << "changes stored for no equity account: " << key;
@@ -202,7 +204,7 @@ TEST_F(DemoDataFixture, DemoDatasFillEveryLineThatHoldsAccounts) {
     bool contra = false;
     for (int rec : {1, 2, 3, 5}) {
         Open(rec);
-        TZaimuDataLoad load = Aggregate(1, false);
+        TZaimuDataLoad load = Aggregate(TaxMode::Exclusive, false);
         for (int line = 1; line < kFirstKamokuNo; ++line) {
             if (load.Balance[static_cast<size_t>(line)].KODOMO > 0) filled.insert(line);
         }

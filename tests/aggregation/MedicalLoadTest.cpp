@@ -215,7 +215,7 @@ class MedicalTest : public ::testing::Test {
         ASSERT_TRUE(db::DM().fnAccDatConnected({}, Env().CurrentDataDir, false));
         balance_.assign(kMedicalBalanceCount, TBALANCE{});
         qsort_ = MakeQSort(kMedicalBalanceCount);
-        MedicalSisanhyoLoad(balance_, qsort_, 0);
+        MedicalSisanhyoLoad(balance_, qsort_, TaxMode::Inclusive);
     }
     void Sum(int s, int e) { MedicalBalanceSheetCalcu(balance_, MedicalConditionsFor(s, e, 16)); }
 

@@ -88,7 +88,7 @@ class SisanhyoLoadTest : public ::testing::Test {
     // Changes the fixture before the module connects.
     void Alter(const std::string& sql) { test::RunIsql(sql + "\nCOMMIT;\n", UserDbPath()); }
 
-    void Load(int tax = 0) {
+    void Load(TaxMode tax = TaxMode::Inclusive) {
         Connect();
         balance_.assign(kBalanceCount, TBALANCE{});
         qsort_ = MakeQSort(kBalanceCount);
@@ -235,14 +235,14 @@ TEST_F(SisanhyoLoadTest, PeriodArraysFollowTheJournal) {
 // tax-exclusive moves it to 仮受消費税 / 仮払消費税.
 TEST_F(SisanhyoLoadTest, TaxModeDecidesWhereTheTaxGoes) {
     const struct {
-        int tax;
+        TaxMode tax;
         int64_t uriage1, uriage16, siire1, syoumou5, kariuke16, karibarai16;
     } cases[] = {
-        {0, 11000, 15200, 5500, 1320, 0, 0},
-        {1, 10000, 13900, 5000, 1200, 1300, 620},
+        {TaxMode::Inclusive, 11000, 15200, 5500, 1320, 0, 0},
+        {TaxMode::Exclusive, 10000, 13900, 5000, 1200, 1300, 620},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tax);
+        SCOPED_TRACE(TaxModeNumber(c.tax));
         Load(c.tax);
         EXPECT_EQ(At(kUriage).KASI[1], Yen(c.uriage1));
         EXPECT_EQ(At(kUriage).RUIKEI[16], Yen(c.uriage16));
@@ -421,7 +421,7 @@ TEST_F(SisanhyoLoadTest, BrokenProcedureIsReportedAndStopsTheAggregation) {
     Connect();
     balance_.assign(kBalanceCount, TBALANCE{});
     qsort_ = MakeQSort(kBalanceCount);
-    EXPECT_THROW(SisanhyoLoad(balance_, qsort_, 0), ELoadAborted);
+    EXPECT_THROW(SisanhyoLoad(balance_, qsort_, TaxMode::Inclusive), ELoadAborted);
     ASSERT_EQ(messages_.Shown().size(), 1u);
     EXPECT_EQ(messages_.Shown()[0].kind, MsgKind::Error);
     EXPECT_TRUE(messages_.Shown()[0].text.starts_with("試算表読込\r\nErrCode<"))
@@ -444,7 +444,7 @@ SET TERM ;^)");
     Connect();
     balance_.assign(kBalanceCount, TBALANCE{});
     qsort_ = MakeQSort(kBalanceCount);
-    EXPECT_THROW(SisanhyoLoad(balance_, qsort_, 0), ELoadAborted);
+    EXPECT_THROW(SisanhyoLoad(balance_, qsort_, TaxMode::Inclusive), ELoadAborted);
     ASSERT_EQ(messages_.Shown().size(), 1u);
     EXPECT_EQ(messages_.Shown()[0].text.substr(0, std::string("試算表読込\r").size()),
               "試算表読込\r");
@@ -459,7 +459,7 @@ TEST_F(SisanhyoLoadTest, ActiveReadTransactionIsCommittedFirstAndAtTheEnd) {
     db::DM().IBTransactionDATSS.StartTransaction();
     balance_.assign(kBalanceCount, TBALANCE{});
     qsort_ = MakeQSort(kBalanceCount);
-    SisanhyoLoad(balance_, qsort_, 0);
+    SisanhyoLoad(balance_, qsort_, TaxMode::Inclusive);
     EXPECT_FALSE(db::DM().IBTransactionDATSS.InTransaction());
     EXPECT_TRUE(messages_.Shown().empty());
     EXPECT_EQ(At(kGenkin).KCODE, "111");

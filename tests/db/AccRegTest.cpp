@@ -49,7 +49,7 @@ class AccRegTest : public ::testing::Test {
     std::optional<std::vector<std::optional<std::string>>> Sql(
         const std::string& sql, const std::map<std::string, std::string>& params = {}) {
         Database& db = DM().IBDatabaseDAT;
-        Transaction tr(db, {"read_committed", "rec_version", "nowait"});
+        Transaction tr(db, kReadCommitted);
         tr.StartTransaction();
         Query q(db, tr, sql);
         for (const auto& [name, value] : params) q.SetString(name, value);
@@ -88,7 +88,7 @@ class AccRegTest : public ::testing::Test {
     }
     std::string StoredBlob(const std::string& fkey) {
         Database& db = DM().IBDatabaseDAT;
-        Transaction tr(db, {"read_committed", "rec_version", "nowait"});
+        Transaction tr(db, kReadCommitted);
         tr.StartTransaction();
         Query q(db, tr, "SELECT FVALUE FROM ACCREG_BLOB_BINARY WHERE FGROUP='設定' AND FKEY=:K");
         q.SetString("K", fkey);

@@ -46,7 +46,7 @@ void Fill(const std::string& path) {
     Database db;
     ConfigureLocal(db, path);
     db.Connect();
-    Transaction tr(db, {"write", "concurrency", "nowait"});
+    Transaction tr(db, db::kSnapshot);
     tr.StartTransaction();
     Query insert(db, tr, "INSERT INTO ITEMS (ID, NAME) VALUES (:ID, :NAME)");
     for (int id = 1; id <= 3000; ++id) {

@@ -103,7 +103,7 @@ class DemoSettingsTest : public ::testing::Test {
         return DM().fnAccDatConnected({}, DataDir(rec), false) && DM().fnGetAccInfo();
     }
     static std::string Dates(int rec) {
-        Transaction tr(DM().IBDatabaseDAT, {"read_committed", "rec_version", "nowait"});
+        Transaction tr(DM().IBDatabaseDAT, kReadCommitted);
         tr.StartTransaction();
         Query q(DM().IBDatabaseDAT, tr, "SELECT KISHU, KIMATU, KAISINO FROM ACCDEF1");
         q.Open();

@@ -33,7 +33,7 @@ class FirebirdTest : public ::testing::Test {
     TempDir dir_;
     std::string path_ = dir_.File("items.fdb");
     Database db_;
-    Transaction tr_{db_, {"read_committed", "rec_version", "nowait"}};
+    Transaction tr_{db_, kReadCommitted};
 };
 
 TEST(NamedParamsTest, RewritesNamesOutsideLiteralsAndComments) {
@@ -205,7 +205,7 @@ TEST_F(FirebirdTest, CommitAndRollbackEndTheTransaction) {
     insert.ExecSQL();
     tr_.Rollback();
 
-    Transaction other(db_, {"concurrency", "nowait"});
+    Transaction other(db_, kSnapshot);
     other.StartTransaction();
     Query count(db_, other, "SELECT COUNT(*) AS N FROM ITEMS");
     count.Open();

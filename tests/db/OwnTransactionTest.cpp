@@ -34,7 +34,7 @@ class OwnTransactionTest : public ::testing::Test {
     }
 
     int Rows() {
-        Transaction reader(db_, {"read_committed", "rec_version", "nowait"});
+        Transaction reader(db_, kReadCommitted);
         reader.StartTransaction();
         int count = 0;
         {
@@ -49,7 +49,7 @@ class OwnTransactionTest : public ::testing::Test {
     test::TempDir dir_;
     std::string path_ = dir_.File("guard.fdb");
     Database db_;
-    Transaction tr_{db_, {"read_committed", "rec_version", "nowait"}};
+    Transaction tr_{db_, kReadCommitted};
 };
 
 TEST_F(OwnTransactionTest, AnOperationThatThrowsLeavesNoTransactionActive) {

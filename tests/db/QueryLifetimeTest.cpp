@@ -24,7 +24,7 @@ class QueryLifetimeTest : public ::testing::Test {
         Database db;
         test::ConfigureLocal(db, path_);
         db.Connect();
-        Transaction tr(db, {"write", "concurrency"});
+        Transaction tr(db, kSnapshotWaiting);
         tr.StartTransaction();
         Query insert(db, tr, "INSERT INTO ITEMS (ID) VALUES (:ID)");
         for (int id : {1, 2}) {
@@ -80,8 +80,7 @@ TEST_F(QueryLifetimeTest, TransactionEndedBeforeItsQueryLeavesTheQueryUnusable) 
     Database db;
     test::ConfigureLocal(db, path_);
     db.Connect();
-    auto tr = std::make_unique<Transaction>(
-        db, std::vector<std::string>{"read_committed", "rec_version", "nowait"});
+    auto tr = std::make_unique<Transaction>(db, kReadCommitted);
     tr->StartTransaction();
     Query query(db, *tr, "SELECT ID FROM ITEMS ORDER BY ID");
     EXPECT_EQ(FirstId(query), 1);
@@ -91,7 +90,7 @@ TEST_F(QueryLifetimeTest, TransactionEndedBeforeItsQueryLeavesTheQueryUnusable) 
     EXPECT_THROW(query.Open(), std::logic_error);
     EXPECT_THROW(query.ExecSQL(), std::logic_error);
 
-    Transaction other(db, {"read_committed", "rec_version", "nowait"});
+    Transaction other(db, kReadCommitted);
     other.StartTransaction();
     Query again(db, other, "SELECT ID FROM ITEMS ORDER BY ID DESC");
     EXPECT_EQ(FirstId(again), 2) << "the database goes on serving its other queries";
@@ -103,7 +102,7 @@ TEST_F(QueryLifetimeTest, DatabaseGoneBeforeItsTransactionAndQuery) {
     auto db = std::make_unique<Database>();
     test::ConfigureLocal(*db, path_);
     db->Connect();
-    Transaction tr(*db, {"read_committed", "rec_version", "nowait"});
+    Transaction tr(*db, kReadCommitted);
     tr.StartTransaction();
     Query query(*db, tr, "SELECT ID FROM ITEMS ORDER BY ID");
     EXPECT_EQ(FirstId(query), 1);

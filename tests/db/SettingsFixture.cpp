@@ -54,7 +54,7 @@ void SettingsFixture::Isql(const std::string& database, const std::string& scrip
 }
 
 void SettingsFixture::Exec(db::Database& database, const std::string& sql) {
-    db::Transaction tr(database, {"write", "concurrency", "nowait"});
+    db::Transaction tr(database, db::kSnapshot);
     tr.StartTransaction();
     {
         db::Query query(database, tr, sql);
@@ -64,7 +64,7 @@ void SettingsFixture::Exec(db::Database& database, const std::string& sql) {
 }
 
 std::string SettingsFixture::Value(db::Database& database, const std::string& sql) {
-    db::Transaction tr(database, {"read_committed", "rec_version", "nowait"});
+    db::Transaction tr(database, db::kReadCommitted);
     tr.StartTransaction();
     db::Query query(database, tr, sql);
     query.Open();

@@ -45,7 +45,7 @@ class TDMServerTest : public ::testing::Test {
     // One round trip on each connection.
     void ExpectBothWork() {
         for (Database* db : {&DM().IBDatabaseDEF, &DM().IBDatabaseDAT}) {
-            Transaction tr(*db, {"read_committed", "rec_version", "nowait"});
+            Transaction tr(*db, kReadCommitted);
             tr.StartTransaction();
             Query query(*db, tr, "SELECT 1 FROM RDB$DATABASE");
             query.Open();

@@ -79,7 +79,7 @@ class TDMTest : public ::testing::Test {
     }
 
     int CountRows(const std::string& sql) {
-        Transaction tr(DM().IBDatabaseDEF, {"read_committed", "rec_version", "nowait"});
+        Transaction tr(DM().IBDatabaseDEF, kReadCommitted);
         tr.StartTransaction();
         Query query(DM().IBDatabaseDEF, tr, sql);
         query.Open();
@@ -87,7 +87,7 @@ class TDMTest : public ::testing::Test {
     }
 
     void InsertLogon(int64_t opcode) {
-        Transaction tr(DM().IBDatabaseDEF, {"write", "concurrency", "nowait"});
+        Transaction tr(DM().IBDatabaseDEF, kSnapshot);
         tr.StartTransaction();
         Query insert(DM().IBDatabaseDEF, tr,
                      "INSERT INTO LOGONUSERLIST (OPCODE, PCNAME, LOGONTIME) "
@@ -104,7 +104,7 @@ class TDMTest : public ::testing::Test {
         Database other;
         test::ConfigureLocal(other, path);
         other.Connect();
-        Transaction tr(other, {"write", "concurrency", "nowait"});
+        Transaction tr(other, kSnapshot);
         tr.StartTransaction();
         Query(other, tr,
               "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
@@ -239,7 +239,7 @@ TEST_F(TDMTest, FindDataListRecReadsTheFolderInStandAloneMode) {
 TEST_F(TDMTest, FindDataListRecAsksTheCatalogueInClientServerMode) {
     ASSERT_TRUE(DM().fnAccDefConnected());
     {
-        Transaction tr(DM().IBDatabaseDEF, {"write", "concurrency", "nowait"});
+        Transaction tr(DM().IBDatabaseDEF, kSnapshot);
         tr.StartTransaction();
         Query insert(DM().IBDatabaseDEF, tr,
                      "INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (:REC, :G, :P)");
@@ -311,7 +311,7 @@ TEST_F(TDMTest, LostSystemConnectionIsReestablishedTogetherWithTheUserDatabase) 
     EXPECT_EQ(DM().IBDatabaseDAT.DatabaseName(), Env().CurrentDataDir + "/bdacc.fdb");
     DM().DeleteLogonInfo();  // the new connections work
     EXPECT_EQ(CountRows("SELECT COUNT(*) FROM LOGONUSERLIST"), 0);
-    Transaction tr(DM().IBDatabaseDAT, {"read_committed", "rec_version", "nowait"});
+    Transaction tr(DM().IBDatabaseDAT, kReadCommitted);
     tr.StartTransaction();
     Query query(DM().IBDatabaseDAT, tr, "SELECT 1 FROM RDB$DATABASE");
     query.Open();

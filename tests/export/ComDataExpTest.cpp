@@ -4,8 +4,8 @@
 
 #include "common/Sjis.h"
 #include "export/ComDataExp.h"
-#include "taxdata/hj21.h"
 #include "shell/AppInfo.h"
+#include "taxdata/hj21.h"
 #include "tests/support/TestInstallation.h"
 
 namespace kerna {
@@ -19,8 +19,14 @@ class ComDataExpTest : public ::testing::Test {
     TComDataExport* Make(int functionId, const std::string& fileName) {
         TAppInfoRec info;
         EXPECT_EQ(ReadAppInfo(install.AppInfoPath(), info), kAppInfoRead);
-        exporter.reset(new THojinZeiDataExport(functionId, fileName, info, install.RegistryPath()));
+        exporter.reset(new THojinZeiDataExport(functionId, fileName, ProductLocationOf(info),
+                                               install.RegistryPath()));
         return exporter.get();
+    }
+    // Closing as the program does it: "Kerna.ini" is written back, then the frame is freed.
+    void Close() {
+        exporter->WriteLinkageIni();
+        Close();
     }
     std::string KernaIni() const { return install.DataRoot() + "/ini/Kerna.ini"; }
 
@@ -54,7 +60,7 @@ TEST_F(ComDataExpTest, WithoutFunctionNumberTheExportFileTravelsThroughKernaIni)
     EXPECT_EQ(e->KomonsakiName, "旧商事");
     e->ExportFileName = "/tmp/今回.xml";
     e->KomonsakiName = "新商事";
-    exporter.reset();
+    Close();
 
     const std::string text = Cp932ToUtf8(ReadFile(KernaIni()));
     EXPECT_NE(text.find("[OTHER]\r\nX = 1 ; kept\r\n"), std::string::npos) << text;
@@ -68,7 +74,7 @@ TEST_F(ComDataExpTest, WithFunctionNumberTheGivenFileIsUsedAndTheKeyStays) {
     TComDataExport* e = Make(5, "/tmp/given.xml");
     EXPECT_EQ(e->FunctionId, 5);
     EXPECT_EQ(e->ExportFileName, "/tmp/given.xml");
-    exporter.reset();
+    Close();
     EXPECT_NE(ReadFile(KernaIni()).find("EXPORTFILE=/tmp/old.xml"), std::string::npos);
 }
 
@@ -76,7 +82,7 @@ TEST_F(ComDataExpTest, DataValueSurvivesRepeatedRuns) {
     TestInstallation::WriteSjis(KernaIni(), "[HOJINZEI]\r\nDATA=相手の値\r\n");
     for (int run = 0; run < 3; ++run) {
         Make(0, "");
-        exporter.reset();
+        Close();
     }
     TComDataExport* e = Make(0, "");
     EXPECT_EQ(e->IniData, "相手の値");

@@ -4,10 +4,10 @@
 
 #include "common/Sjis.h"
 #include "export/ComDataExp.h"
-#include "taxdata/hj21.h"
 #include "export/DataExportError.h"
 #include "export/XMLSaveDoc.h"
 #include "shell/AppInfo.h"
+#include "taxdata/hj21.h"
 #include "tests/support/TestInstallation.h"
 
 namespace kerna {
@@ -21,8 +21,8 @@ class FileHeadTest : public ::testing::Test {
     std::unique_ptr<TComDataExport> Make(int functionId) {
         TAppInfoRec info;
         EXPECT_EQ(ReadAppInfo(install.AppInfoPath(), info), kAppInfoRead);
-        auto exporter = std::make_unique<THojinZeiDataExport>(functionId, "/tmp/out.xml", info,
-                                                         install.RegistryPath());
+        auto exporter = std::make_unique<THojinZeiDataExport>(
+            functionId, "/tmp/out.xml", ProductLocationOf(info), install.RegistryPath());
         exporter->KomonsakiName = "ベルダ&'商事";
         exporter->FiscalYearFrom = Date{year{2024}, April, day{1}};
         exporter->FiscalYearTo = Date{year{2025}, March, day{31}};

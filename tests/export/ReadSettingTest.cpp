@@ -26,7 +26,7 @@ class ReadSettingTest : public ::testing::Test {
 
     int RowCount(const std::string& rcode) {
         db::TDM& dm = db::DM();
-        db::Transaction tr(dm.IBDatabaseDAT, {"read_committed", "rec_version", "nowait"});
+        db::Transaction tr(dm.IBDatabaseDAT, db::kReadCommitted);
         tr.StartTransaction();
         db::Query q(dm.IBDatabaseDAT, tr,
                     "SELECT COUNT(*) AS N FROM SISETREG WHERE SCODE='0' AND RGROUP='基本設定' "

@@ -46,7 +46,7 @@ class CloseConnectionsTest : public ::testing::Test {
         sys.SetDatabaseName(Env().SystemDbDir + "/bdaccdef.fdb");
         sys.AddParam(std::string("user_name=") + test::kDbUser);
         sys.Connect();
-        db::Transaction tr(sys, {"read_committed", "rec_version", "nowait"});
+        db::Transaction tr(sys, db::kReadCommitted);
         tr.StartTransaction();
         db::Query q(sys, tr, "SELECT OPCODE FROM LOGONUSERLIST ORDER BY OPCODE");
         q.Open();

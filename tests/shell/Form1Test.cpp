@@ -9,6 +9,7 @@
 #include "platform/CallerChannel.h"
 #include "shell/Form1.h"
 #include "shell/LogonBox.h"
+#include "taxdata/hj21.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestInstallation.h"
@@ -37,9 +38,9 @@ TEST(Form1, ClosingWithTheTitleBarButtonReportsCancelToTheCaller) {
             [](TLogonBox& box) { test::Child<QPushButton>(box, "CancelBtn").click(); });
         form.show();
         while (messages.TerminateCount() == 0) QApplication::processEvents();
-        EXPECT_EQ(form.ResultCode(), 2);
+        EXPECT_EQ(form.ResultCode(), RunResult::Failed);
         form.close();
-        EXPECT_EQ(form.ResultCode(), 1);
+        EXPECT_EQ(form.ResultCode(), RunResult::Cancelled);
     }
     std::optional<platform::CallerNotice> notice = caller.Wait(5000);
     ASSERT_TRUE(notice.has_value());

@@ -22,7 +22,7 @@ std::vector<std::pair<int64_t, std::string>> LogonRecords(const std::string& dat
     sys.AddParam(std::string("user_name=") + kDbUser);
     sys.AddParam(std::string("password=") + kDbPassword);
     sys.Connect();
-    db::Transaction tr(sys, {"read_committed", "rec_version", "nowait"});
+    db::Transaction tr(sys, db::kReadCommitted);
     tr.StartTransaction();
     db::Query q(sys, tr, "SELECT OPCODE, PCNAME FROM LOGONUSERLIST ORDER BY OPCODE");
     q.Open();

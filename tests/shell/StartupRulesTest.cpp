@@ -7,12 +7,16 @@
 
 #include "common/AppEnvironment.h"
 #include "common/IniFile.h"
+#include "common/ProgramLog.h"
 #include "common/Sjis.h"
 #include "shell/AppInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/ConnectionIni.h"
 #include "shell/Environment.h"
+#include "shell/Startup.h"
 #include "shell/Version.h"
+#include "taxdata/hj21.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestInstallation.h"
 
 namespace kerna {
@@ -178,6 +182,37 @@ TEST_F(EnvironmentTest, ConnectModeAndPartialWrite) {
     IniFile ini(env.ConnectionIniPath);
     EXPECT_EQ(ini.ReadString("SERVER", "USER"), "OTHER");
     EXPECT_EQ(ini.ReadString("LOCAL", "USER"), "BELDA");
+}
+
+// Closing writes "Kerna.ini" back as a step of its own: written when it can be, and reported
+// (logged, and the text returned for the caller to show) when it cannot.
+TEST(FreeExporter, WritesKernaIniBackOrReportsWhyNot) {
+    for (const bool writable : {true, false}) {
+        TestInstallation install;
+        test::ScriptedMessages messages;
+        StartupState state;
+        ASSERT_TRUE(PrepareStartup({}, state));
+        Env().LogDir = install.Root() + "/log";
+        const std::string ini = state.Exporter->LinkageIniPath();
+        std::filesystem::remove(ini);
+        // A folder in the file's place: not even root can replace it with a file.
+        if (!writable) std::filesystem::create_directories(ini);
+
+        const std::string failure = FreeExporter(state);
+        EXPECT_EQ(state.Exporter, nullptr);
+        if (writable) {
+            EXPECT_EQ(failure, "");
+            EXPECT_TRUE(std::filesystem::is_regular_file(ini));
+            EXPECT_FALSE(std::filesystem::exists(ProgramLogPath()));
+        } else {
+            EXPECT_NE(failure.find("連動設定ファイル(" + ini + ")を保存できませんでした。"),
+                      std::string::npos)
+                << failure;
+            EXPECT_NE(test::ReadFile(ProgramLogPath()).find("Error=TComDataExport.WriteLinkageIni"),
+                      std::string::npos);
+        }
+        EXPECT_TRUE(messages.Shown().empty());
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class AppropriationTest : public test::UserDbFixture {
     // Runs sql with string parameters in a transaction of its own.
     void Sql(const std::string& sql, const std::map<std::string, std::string>& params) {
         db::Database& dat = db::DM().IBDatabaseDAT;
-        db::Transaction tr(dat, {"write", "concurrency", "nowait"});
+        db::Transaction tr(dat, db::kSnapshot);
         tr.StartTransaction();
         {
             db::Query query(dat, tr, sql);

@@ -312,7 +312,7 @@ TEST_F(EquityRowsTest, CollectsRowsAndWritesTheStatement) {
     FillBalances(f);
     Rows rows;
     int equityFlag = -1;
-    EXPECT_EQ(MakeEquityRows(f.Maker, rows, equityFlag), 1);
+    EXPECT_EQ(MakeEquityRows(f.Maker, rows, equityFlag), BuildResult::Done);
     EXPECT_EQ(equityFlag, 1);
     EXPECT_TRUE(Shown().empty());
     EXPECT_FALSE(db::DM().IBTransactionDAT.InTransaction());
@@ -418,7 +418,7 @@ TEST_F(EquityRowsTest, PairsTheTargetDoesNotAcceptStopWithAWarning) {
         Rows rows;
         int equityFlag = 0;
         const size_t shownBefore = Shown().size();
-        EXPECT_EQ(MakeEquityRows(f.Maker, rows, equityFlag), 9);
+        EXPECT_EQ(MakeEquityRows(f.Maker, rows, equityFlag), BuildResult::EquityInconsistent);
         EXPECT_EQ(equityFlag, 1);
         ASSERT_EQ(Shown().size(), shownBefore + 1);
         EXPECT_EQ(Shown().back().kind, MsgKind::Warning);
@@ -439,7 +439,7 @@ TEST_F(EquityRowsTest, MakeFlagZeroCollectsAndChecksNothing) {
     FillBalances(f);
     Rows rows;
     int equityFlag = -1;
-    EXPECT_EQ(MakeEquityRows(f.Maker, rows, equityFlag), 1);
+    EXPECT_EQ(MakeEquityRows(f.Maker, rows, equityFlag), BuildResult::Done);
     EXPECT_EQ(equityFlag, 0);
     EXPECT_TRUE(rows.empty());
     EXPECT_TRUE(Shown().empty());

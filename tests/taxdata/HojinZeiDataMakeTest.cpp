@@ -131,7 +131,7 @@ TEST_F(HojinZeiDataMakeTest, ItemsCarryTheirSortCodesAndDepths) {
     };
     EXPECT_EQ(bs, expected);
     EXPECT_EQ(f.Maker.CostItems.back().SortCode, "58800000");
-    EXPECT_EQ(f.Maker.ResultCode, 1);
+    EXPECT_EQ(f.Maker.ResultCode, BuildResult::Done);
 }
 
 // Equal codes keep the order in which the walk met them, whatever that order is.

@@ -160,7 +160,7 @@ class NotesTableTest : public test::UserDbFixture {
     static void Entry(int linkId, const std::string& key, int rowNo, const std::string& type,
                       const std::optional<std::string>& value) {
         db::Database& database = db::DM().IBDatabaseDAT;
-        db::Transaction tr(database, {"write", "concurrency", "nowait"});
+        db::Transaction tr(database, db::kSnapshot);
         tr.StartTransaction();
         {
             db::Query query(database, tr,

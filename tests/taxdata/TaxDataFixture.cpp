@@ -52,7 +52,7 @@ void TaxDataFixture::Build(TXmlSaveDoc& doc) {
         }
     }
     doc.CreateRootNode("REPORT");
-    EXPECT_EQ(Maker.BuildData(doc), 1);
+    EXPECT_EQ(Maker.BuildData(doc), BuildResult::Done);
 }
 
 std::string TaxDataFixture::BuildBytes() {

@@ -20,7 +20,8 @@ class HojinZeiDataExportTest : public ::testing::Test {
     THojinZeiDataExport& Exporter() {
         TAppInfoRec info;
         EXPECT_EQ(ReadAppInfo(install.AppInfoPath(), info), kAppInfoRead);
-        exporter = std::make_unique<THojinZeiDataExport>(0, "", info, install.RegistryPath());
+        exporter = std::make_unique<THojinZeiDataExport>(0, "", ProductLocationOf(info),
+                                                         install.RegistryPath());
         return *exporter;
     }
 
@@ -32,14 +33,14 @@ TEST_F(HojinZeiDataExportTest, HandsTheRunsConditionsToTheBuilder) {
     for (const int kind : {1, 3}) {
         THojinZeiDataExport& e = Exporter();
         e.CorporationKind = kind;
-        e.TaxExclusive = 1;
+        e.TaxExclusive = TaxMode::Exclusive;
         e.StartPeriod = 2;
         e.EndPeriod = 7;
         e.LastPeriod = 11;
         THojinZeiDataMake maker;
         SetBuilderConditions(e, maker);
         EXPECT_EQ(maker.CorporationKind, kind);
-        EXPECT_EQ(maker.TaxKubun, 1);
+        EXPECT_EQ(maker.TaxKubun, TaxMode::Exclusive);
         EXPECT_EQ(maker.JigyouBit, kind == 3 ? 16 : 0);
         EXPECT_EQ(maker.StartNo, 2);
         EXPECT_EQ(maker.EndNo, 7);
@@ -70,14 +71,14 @@ TEST(HojinZeiDataExportErrors, AnyAggregationFailureBecomesCode1) {
 
 TEST(HojinZeiDataExportErrors, InconsistentEquityStatementBecomesCode6) {
     try {
-        CheckBuildResult(9);
+        CheckBuildResult(BuildResult::EquityInconsistent);
         ADD_FAILURE() << "no error";
     } catch (const EDataExportError& e) {
         EXPECT_EQ(e.Code, 6);
         EXPECT_EQ(e.what(), kEquityMessage);
     }
-    EXPECT_NO_THROW(CheckBuildResult(1));
-    EXPECT_NO_THROW(CheckBuildResult(3));
+    EXPECT_NO_THROW(CheckBuildResult(BuildResult::Done));
+    EXPECT_NO_THROW(CheckBuildResult(BuildResult::Started));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class UserDb {
     }
     // The text blob of the first row (Shift_JIS bytes as UTF-8); "<none>" without a row.
     std::string Blob(const std::string& sql) {
-        db::Transaction tr(db_, {"read_committed", "rec_version", "nowait"});
+        db::Transaction tr(db_, db::kReadCommitted);
         tr.StartTransaction();
         db::Query query(db_, tr, sql);
         query.Open();
@@ -51,7 +51,7 @@ class UserDb {
     }
     void Exec(const std::string& sql, const std::string& blobName = {},
               const std::string& blob = {}) {
-        db::Transaction tr(db_, {"write", "concurrency", "nowait"});
+        db::Transaction tr(db_, db::kSnapshot);
         tr.StartTransaction();
         {
             db::Query query(db_, tr, sql);

@@ -51,7 +51,7 @@ TEST(ExportOptionsTest, DefaultsAndEveryOption) {
                             "exclusive", "--function=5", "--operator", "11", "--server", "fbhost"});
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_EQ(r.Options.Period, PeriodChoice::FirstHalf);
-    EXPECT_EQ(r.Options.TaxExclusive, 1);
+    EXPECT_EQ(r.Options.TaxExclusive, TaxMode::Exclusive);
     EXPECT_EQ(r.Options.FunctionId, 5);
     EXPECT_EQ(r.Options.OperatorCode, "11");
     EXPECT_EQ(r.Options.ServerHost, "fbhost");
@@ -59,7 +59,7 @@ TEST(ExportOptionsTest, DefaultsAndEveryOption) {
     r = ParseExportOptions(
         {"--data", "/d", "--output", "o.xml", "--tax", "inclusive", "--period", "full"});
     ASSERT_TRUE(r.Ok);
-    EXPECT_EQ(r.Options.TaxExclusive, 0);
+    EXPECT_EQ(r.Options.TaxExclusive, TaxMode::Inclusive);
     EXPECT_EQ(r.Options.Period, PeriodChoice::FullYear);
 }
 

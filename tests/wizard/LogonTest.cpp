@@ -53,7 +53,7 @@ class LogonTest : public ::testing::Test {
         sys.SetDatabaseName(SystemDb());
         sys.AddParam(std::string("user_name=") + test::kDbUser);
         sys.Connect();
-        db::Transaction tr(sys, {"read_committed", "rec_version", "nowait"});
+        db::Transaction tr(sys, db::kReadCommitted);
         tr.StartTransaction();
         db::Query q(sys, tr, "SELECT OPCODE, PCNAME FROM LOGONUSERLIST ORDER BY OPCODE");
         q.Open();

@@ -109,7 +109,7 @@ class YearFixture : public ::testing::Test {
         load.StartNo = range.StartSlot;
         load.EndNo = range.EndSlot;
         load.LastNo = data.DataLastSlot;
-        load.TaxKubun = 1;
+        load.TaxKubun = TaxMode::Exclusive;
         load.KessansyoSyukei();
         return load;
     }
