@@ -271,10 +271,15 @@ TEST_F(ExportStatementsTest, AKilledRunLeavesThePreviousFileAlone) {
     const std::string complete = test::ReadFile(reference);
     const std::string target = out.File("target.xml");
     const std::string old = "old intermediate file\r\n";
+    // A killed run leaves the data marked in use, and a later run refuses it until the user
+    // frees it again; each run here starts on the free data.
+    const std::string descriptor = DataDir(1) + "/bdacc.ini";
+    const std::string freeDescriptor = test::ReadFile(descriptor);
     int keptOld = 0;
     for (int delayMs : {0, 20, 60, 100, 150, 200, 240, 280, 320}) {
         SCOPED_TRACE("killed after " + std::to_string(delayMs) + " ms");
         test::WriteFile(target, old);
+        test::WriteFile(descriptor, freeDescriptor);
         const pid_t pid = Start({"--data", DataDir(1), "--output", target});
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         kill(pid, SIGKILL);

@@ -1,0 +1,90 @@
+#pragma once
+// The descriptor of a data: its state (free, in use, locked, broken ...) with the holder of
+// that state, and the facts that identify it. Read from the descriptor file beside the user
+// database (stand-alone installations) or from the user database itself, and written back to
+// the descriptor file, which is kept in Shift_JIS.
+
+#include <string>
+
+#include "export/ComDataExp.h"
+#include "selection/SeihinVersionList.h"
+
+namespace kerna {
+
+struct TDataInfomationRec {
+    int Status = 1;
+    int OpCode = 0;
+    std::string Operator;
+    int ShareStatus = 1;
+    int ShareOpCode = 0;
+    std::string ShareOperator;
+    int UpdateLock = 0;
+    std::string DataListName;
+    std::string Code;
+    int DataKbn = 0;
+    int CodeKbn = 0;
+    std::string Shougou;
+    std::string Kana;
+    int Nendo = 0;
+    std::string Kishu;
+    std::string Kimatu;
+    int Tanto = 0;
+    int Siten = 0;
+    int SitenCnt = 0;
+    int Bumon = 0;
+    int BumonCnt = 0;
+    int Siwake = 0;
+    int TotalSiwake = 0;
+    int VersionMajor = 0;
+    int VersionMinor1 = 0;
+    int VersionMinor2 = 0;
+    std::string VerText;
+    int GassanKbn = 0;
+    int UseMyNumber = 0;
+
+    bool operator==(const TDataInfomationRec&) const = default;
+};
+
+// The descriptor file of a data folder: the user database's file name with ".ini".
+std::string DescriptorPath(const std::string& folder);
+
+class TDataInfomation {
+  public:
+    static constexpr const char* kStatusSection = "DATASTS";
+    static constexpr const char* kInfoSection = "DATAINFO";
+
+    // Loads the version list from the registry store (the built-in entries only when product
+    // names no keys).
+    explicit TDataInfomation(const ProductLocation& product = {},
+                             const std::string& registryPath = {});
+
+    // A copy of the installation's ConnectionMode, set by the user of the object.
+    int Mode = 0;
+    // The last descriptor read.
+    TDataInfomationRec Rec;
+
+    const TSeihinVersionList& Versions() const { return versions_; }
+
+    static void ClearDataInfoRec(TDataInfomationRec& rec);
+    // The facts of the connected user database (connected here for the read when it is not).
+    bool GetDataInfoRec(TDataInfomationRec& rec);
+    // State and facts of a data folder by the mode; false when a stand-alone folder holds
+    // neither a user database nor a descriptor.
+    bool ReadIniFile(const std::string& server, const std::string& folder, TDataInfomationRec& rec);
+    // Stand-alone only: replaces the section ("DATASTS", "DATAINFO", empty for both) of the
+    // folder's descriptor with the record in one step. Throws when it cannot be written.
+    void WriteIniFile(const std::string& folder, const std::string& section,
+                      const TDataInfomationRec& rec);
+    // Stand-alone only: STATUS, with the current operator as holder unless the code is 1.
+    void SetStatus(const std::string& folder, int code);
+    void SetShareStatus(const std::string& folder, int code);
+    // "1.0" names: "評価版", an entry of the version list, or "major.minor1" itself.
+    std::string GetVerText(int major, int minor1) const;
+
+  private:
+    bool ReadStandAlone(const std::string& folder, TDataInfomationRec& rec);
+
+    TSeihinVersionList versions_;
+};
+
+}  // namespace kerna

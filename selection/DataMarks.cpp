@@ -1,0 +1,51 @@
+#include "selection/DataMarks.h"
+
+#include "common/AppEnvironment.h"
+#include "db/TDM.h"
+#include "selection/DataState.h"
+#include "selection/DescriptorFile.h"
+
+namespace kerna {
+
+void MarkData(TDataInfomation& descriptor, const std::string& folder, int status) {
+    if (Env().ConnectionMode != 0) return;
+    descriptor.Mode = 0;
+    TDataInfomationRec rec;
+    if (!descriptor.GetDataInfoRec(rec)) {
+        // The facts could not be read: the state is still recorded, the facts stay as they were.
+        descriptor.SetStatus(folder, status);
+        return;
+    }
+    // A fetched shared data stays fetched whoever takes it.
+    TDataInfomationRec onFile;
+    ReadDescriptorFile(DescriptorPath(folder), onFile);
+    rec.ShareStatus = onFile.ShareStatus;
+    rec.ShareOpCode = onFile.ShareOpCode;
+    rec.ShareOperator = onFile.ShareOperator;
+    rec.Status = status;
+    if (status == kDataFree) {
+        rec.OpCode = 0;
+        rec.Operator.clear();
+    } else {
+        rec.OpCode = static_cast<int>(Env().OperatorKey);
+        rec.Operator = Env().OperatorName;
+    }
+    descriptor.WriteIniFile(folder, {}, rec);
+}
+
+void InstallDataMarks(std::shared_ptr<TDataInfomation> descriptor) {
+    db::TDM& dm = db::DM();
+    dm.MarkDataInUse = [descriptor](const std::string& folder) {
+        MarkData(*descriptor, folder, kDataInUse);
+    };
+    dm.MarkDataFree = [descriptor](const std::string& folder) {
+        MarkData(*descriptor, folder, kDataFree);
+    };
+}
+
+void EnsureDataMarks() {
+    if (db::DM().MarkDataInUse) return;
+    InstallDataMarks(std::make_shared<TDataInfomation>());
+}
+
+}  // namespace kerna

@@ -1,0 +1,163 @@
+#include "selection/FolderCheck.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/AppEnvironment.h"
+#include "common/MessageService.h"
+#include "db/TDM.h"
+#include "selection/DataState.h"
+
+namespace kerna {
+namespace {
+
+constexpr const char* kNoData = "このフォルダには財務データがありません。\r";
+
+std::string TrimBlanks(const std::string& text) {
+    static const std::string kWide = "　";
+    size_t begin = 0;
+    size_t end = text.size();
+    for (;;) {
+        if (begin < end && text[begin] == ' ') {
+            ++begin;
+        } else if (end - begin >= kWide.size() && text.compare(begin, kWide.size(), kWide) == 0) {
+            begin += kWide.size();
+        } else {
+            break;
+        }
+    }
+    for (;;) {
+        if (end > begin && text[end - 1] == ' ') {
+            --end;
+        } else if (end - begin >= kWide.size() &&
+                   text.compare(end - kWide.size(), kWide.size(), kWide) == 0) {
+            end -= kWide.size();
+        } else {
+            break;
+        }
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::string UserDatabase(const std::string& folder) {
+    return (std::filesystem::path(folder) / Env().DataFile).string();
+}
+
+bool UserDatabaseExists(int mode, const std::string& folder) {
+    if (mode == 0) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(UserDatabase(folder), ec);
+    }
+    return db::DM().ServerFileOperation("FExist", UserDatabase(folder));
+}
+
+// The operator number of a holder: the key without its group part.
+int64_t OperatorNumber(int64_t opCode) {
+    const int64_t group = static_cast<int64_t>(Env().GroupId) * 10000;
+    return group > 0 ? opCode % group : opCode;
+}
+
+// Records whether the verification call-back finds the data broken while the check runs.
+class BrokenWatch {
+  public:
+    BrokenWatch() : dm_(db::DM()), saved_(dm_.VerifyCallback) {
+        if (!saved_) return;
+        dm_.VerifyCallback = [this](const std::string& host, const std::string& dir, bool silent) {
+            const bool sound = saved_(host, dir, silent);
+            if (!sound) broken_ = true;
+            return sound;
+        };
+    }
+    ~BrokenWatch() { dm_.VerifyCallback = saved_; }
+    BrokenWatch(const BrokenWatch&) = delete;
+    BrokenWatch& operator=(const BrokenWatch&) = delete;
+    bool Broken() const { return broken_; }
+
+  private:
+    db::TDM& dm_;
+    decltype(db::TDM::VerifyCallback) saved_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+void ShowDataStateBox(const std::string& folder, const TDataInfomationRec& rec) {
+    std::string text = "【データフォルダ】\r　" + folder + "\r\r【オペレータ】\r　" +
+                       std::to_string(OperatorNumber(rec.OpCode)) + "\r\r【オペレータ名】\r　" +
+                       rec.Operator + "\r\rこのデータは" + DataStateName(rec.Status) +
+                       "のため処理が行えません。";
+    if (rec.Status == kDataInUse) {
+        text += "\r前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+    }
+    Messages().Show(MsgKind::Warning, "選択データの状態", text, MsgButtons::Ok);
+}
+
+FolderCheck CheckDataState(TDataInfomation& descriptor, const std::string& folder,
+                           bool inUseAllowed) {
+    FolderCheck check;
+    if (!UserDatabaseExists(descriptor.Mode, folder)) {
+        ShowMessage(MsgKind::Warning, kNoData);
+        check.Told = true;
+        return check;
+    }
+    TDataInfomationRec& rec = descriptor.Rec;
+    descriptor.ReadIniFile(Env().ServerHost, folder, rec);
+    check.State = rec.Status;
+    const bool allowed = rec.Status == kDataFree || (inUseAllowed && rec.Status == kDataInUse);
+    if (allowed || rec.Status == kDataUnreadable || rec.Status == kDataBroken) return check;
+    ShowDataStateBox(folder, rec);
+    check.Told = true;
+    return check;
+}
+
+FolderCheck CheckDataFolder(TDataInfomation& descriptor, const std::string& folder,
+                            int processType) {
+    FolderCheck check;
+    const std::string trimmed = TrimBlanks(folder);
+    if (trimmed.empty()) {
+        if (processType != 3) {
+            throw std::runtime_error("データフォルダパスが不正です。\r処理を中止します。");
+        }
+        check.Result = kFolderEmptyPath;
+        return check;
+    }
+    const int mode = descriptor.Mode;
+    if (mode != 0 && mode != 1 && mode != 2) {
+        ShowMessage(MsgKind::Error, "製品タイプ不整合のためデータを起動できませんでした。\r");
+        check.Told = true;
+        return check;
+    }
+    BrokenWatch watch;
+    check = CheckDataState(descriptor, trimmed, mode != 0);
+    const bool allowed = check.State == kDataFree || (mode != 0 && check.State == kDataInUse);
+    if (!allowed) {
+        check.Result = watch.Broken() ? kFolderBroken : kFolderRefused;
+        if (check.Result == kFolderBroken) check.State = kDataBroken;
+        return check;
+    }
+    if (mode == 0) {
+        check.Result = UserDatabaseExists(mode, trimmed) ? kFolderHasData : kFolderNoData;
+    } else if (UserDatabaseExists(mode, trimmed)) {
+        check.Result = kFolderHasData;
+    } else {
+        ShowMessage(MsgKind::Warning, kNoData);
+        check.Told = true;
+        check.Result = kFolderRefused;
+    }
+    return check;
+}
+
+FolderCheck CheckDataFolderVerifying(TDataInfomation& descriptor, const std::string& folder,
+                                     int processType) {
+    try {
+        return CheckDataFolder(descriptor, folder, processType);
+    } catch (const std::exception&) {
+        FolderCheck check;
+        const bool sound = db::DM().VerifyData(Env().ServerHost, folder, false, false);
+        check.Result = sound ? kFolderRefused : kFolderBroken;
+        check.State = sound ? kDataUnreadable : kDataBroken;
+        return check;
+    }
+}
+
+}  // namespace kerna
