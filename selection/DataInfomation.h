@@ -78,6 +78,14 @@ class TDataInfomation {
     // Stand-alone only: STATUS, with the current operator as holder unless the code is 1.
     void SetStatus(const std::string& folder, int code);
     void SetShareStatus(const std::string& folder, int code);
+    // Stand-alone only. "DATAINFO": the facts read again from the user database (connected
+    // without taking it); "DATASTS": the state reset to free; no section: the data taken and
+    // released, which writes the whole file (not on a network drive).
+    void RefreshIniFile(const std::string& folder, const std::string& section);
+    // The data list name (trimmed, at most 40 bytes; empty keeps the stored one) and the update
+    // prohibition into the user database's ACCDEF1.
+    bool UpdateDataInfomation(const std::string& server, const std::string& folder,
+                              const TDataInfomationRec& rec);
     // "1.0" names: "評価版", an entry of the version list, or "major.minor1" itself.
     std::string GetVerText(int major, int minor1) const;
 

@@ -6,38 +6,13 @@
 #include "common/AppEnvironment.h"
 #include "common/MessageService.h"
 #include "db/TDM.h"
+#include "selection/Blanks.h"
 #include "selection/DataState.h"
 
 namespace kerna {
 namespace {
 
 constexpr const char* kNoData = "このフォルダには財務データがありません。\r";
-
-std::string TrimBlanks(const std::string& text) {
-    static const std::string kWide = "　";
-    size_t begin = 0;
-    size_t end = text.size();
-    for (;;) {
-        if (begin < end && text[begin] == ' ') {
-            ++begin;
-        } else if (end - begin >= kWide.size() && text.compare(begin, kWide.size(), kWide) == 0) {
-            begin += kWide.size();
-        } else {
-            break;
-        }
-    }
-    for (;;) {
-        if (end > begin && text[end - 1] == ' ') {
-            --end;
-        } else if (end - begin >= kWide.size() &&
-                   text.compare(end - kWide.size(), kWide.size(), kWide) == 0) {
-            end -= kWide.size();
-        } else {
-            break;
-        }
-    }
-    return text.substr(begin, end - begin);
-}
 
 std::string UserDatabase(const std::string& folder) {
     return (std::filesystem::path(folder) / Env().DataFile).string();

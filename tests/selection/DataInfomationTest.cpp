@@ -7,9 +7,13 @@
 
 #include "common/AppEnvironment.h"
 #include "common/Sjis.h"
+#include "db/TDM.h"
+#include "selection/Blanks.h"
 #include "selection/DataInfomation.h"
 #include "selection/DataState.h"
+#include "selection/FolderCheck.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
 
 namespace kerna {
@@ -25,6 +29,18 @@ TEST(DataStateNameTest, EveryCodeHasItsName) {
         {8, "削除中"},    {9, "新規作成中"}, {10, "破損"},    {11, "状態不明"},
         {-1, "状態不明"}, {255, "状態不明"}};
     for (const auto& [code, name] : cases) EXPECT_EQ(DataStateName(code), name) << code;
+}
+
+TEST(BlanksTest, TrimsBothBlanksAndCutsWithoutSplittingACharacter) {
+    EXPECT_EQ(TrimBlanks("　 名前　 名前 　"), "名前　 名前");
+    EXPECT_EQ(TrimBlanks(" 　 "), "");
+    EXPECT_EQ(TrimBlanks(""), "");
+    const std::pair<std::string, std::string> cuts[] = {
+        {"ABC", "ABC"},    {"ABCDEF", "ABCD"}, {"AB漢字", "AB漢"},
+        {"ABC漢", "ABC "},  // the second byte of 漢 would be cut: a blank instead
+        {"ｱｲｳｴｵ", "ｱｲｳｴ"},  // half-width kana are one byte
+    };
+    for (const auto& [text, cut] : cuts) EXPECT_EQ(CutToSjisBytes(text, 4), cut) << text;
 }
 
 class DescriptorTest : public ::testing::Test {
@@ -211,6 +227,86 @@ TEST_F(DescriptorTest, ServerInstallationsWriteNoFile) {
     info_.WriteIniFile(dir_.Path(), {}, FullRecord());
     info_.SetStatus(dir_.Path(), 2);
     EXPECT_FALSE(std::filesystem::exists(Descriptor()));
+}
+
+// The selection's check of a folder whose descriptor says what state the data is in; the user
+// database is only looked for, never opened, while a descriptor is there.
+class FolderCheckTest : public DescriptorTest {
+  protected:
+    void SetUp() override {
+        DescriptorTest::SetUp();
+        db::CreateDM();
+    }
+    void TearDown() override { db::DestroyDM(); }
+    void WithDatabase() { WriteFile(dir_.File("bdacc.fdb"), "not opened"); }
+
+    test::ScriptedMessages messages_;
+};
+
+TEST_F(FolderCheckTest, OnlyAFreeDataIsTakenInAStandAloneInstallation) {
+    WithDatabase();
+    struct Case {
+        const char* status;
+        int result;
+        bool told;
+    } cases[] = {
+        {"STATUS=1", kFolderHasData, false},
+        {"STATUS=2\r\nOPCODE=100000011\r\nOPERATOR=山田", kFolderRefused, true},
+        {"STATUS=3\r\nOPCODE=100000011\r\nOPERATOR=山田", kFolderRefused, true},
+        {"STATUS=9", kFolderRefused, true},
+        {"STATUS=10", kFolderRefused, false},  // broken: marked in the list, not told here
+        {"STATUS=0", kFolderRefused, false},
+        {"STATUS=42", kFolderRefused, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        WriteDescriptor(std::string("[DATASTS]\r\n") + c.status + "\r\n");
+        const size_t before = messages_.Shown().size();
+        const FolderCheck check = CheckDataFolder(info_, "　" + dir_.Path() + " ", 3);
+        EXPECT_EQ(check.Result, c.result);
+        EXPECT_EQ(check.Told, c.told);
+        EXPECT_EQ(messages_.Shown().size() - before, c.told ? 1u : 0u);
+    }
+}
+
+TEST_F(FolderCheckTest, TheStateBoxNamesFolderHolderAndState) {
+    WithDatabase();
+    WriteDescriptor("[DATASTS]\r\nSTATUS=2\r\nOPCODE=100000011\r\nOPERATOR=山田\r\n");
+    CheckDataFolder(info_, dir_.Path(), 3);
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0].title, "選択データの状態");
+    EXPECT_EQ(messages_.Shown()[0].text,
+              "【データフォルダ】\r　" + dir_.Path() +
+                  "\r\r【オペレータ】\r　11\r\r【オペレータ名】\r　山田\r\r"
+                  "このデータは使用中のため処理が行えません。\r前回、異常終了した場合は情報ボタンを"
+                  "押してデータの状態をクリアして下さい。");
+
+    // Without a group the holder's key is shown whole rather than dividing by nothing.
+    Env().GroupId = 0;
+    WriteDescriptor("[DATASTS]\r\nSTATUS=4\r\nOPCODE=12\r\nOPERATOR=佐藤\r\n");
+    CheckDataFolder(info_, dir_.Path(), 3);
+    ASSERT_EQ(messages_.Shown().size(), 2u);
+    EXPECT_NE(messages_.Shown()[1].text.find("【オペレータ】\r　12\r"), std::string::npos);
+    EXPECT_NE(messages_.Shown()[1].text.find("このデータは保存中のため処理が行えません。"),
+              std::string::npos);
+}
+
+TEST_F(FolderCheckTest, NoDatabaseEmptyPathAndUnknownInstallation) {
+    WriteDescriptor("[DATASTS]\r\nSTATUS=1\r\n");  // a descriptor left behind without its data
+    FolderCheck check = CheckDataFolder(info_, dir_.Path(), 3);
+    EXPECT_EQ(check.Result, kFolderRefused);
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0].text, "このフォルダには財務データがありません。\r");
+
+    EXPECT_EQ(CheckDataFolder(info_, " 　", 3).Result, kFolderEmptyPath);
+    EXPECT_THROW(CheckDataFolder(info_, "", 1), std::runtime_error);
+    EXPECT_EQ(CheckDataFolderVerifying(info_, "", 1).Result, kFolderRefused);
+
+    info_.Mode = 5;
+    check = CheckDataFolder(info_, dir_.Path(), 3);
+    EXPECT_EQ(check.Result, kFolderRefused);
+    EXPECT_EQ(messages_.Shown().back().text,
+              "製品タイプ不整合のためデータを起動できませんでした。\r");
 }
 
 TEST(VersionNameTest, BuiltInRegisteredAndUnknownVersions) {

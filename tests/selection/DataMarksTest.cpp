@@ -1,11 +1,13 @@
-// Marking a data in use and free on the demo installation: through the database module in this
-// process, and through the real kerna-export, which must refuse a data that is not free before
-// it opens anything.
+// The data descriptor on the demo installation: marking a data in use and free through the
+// database module in this process and through the real kerna-export, which must refuse a data
+// that is not free before it opens anything; writing the descriptor again and the facts a user
+// may change.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "common/AppEnvironment.h"
 #include "common/Sjis.h"
@@ -57,6 +59,24 @@ class DataMarksTest : public ::testing::Test {
         TDataInfomationRec state;
         EXPECT_TRUE(TDataInfomation().ReadIniFile({}, demo_->DataDir(rec), state));
         return state;
+    }
+    // ENTTEXT and DATALOCK of the data's ACCDEF1.
+    static std::pair<std::string, int> StoredNameAndLock(const std::string& folder) {
+        db::TDM& dm = db::DM();
+        EXPECT_TRUE(dm.fnAccDatConnected({}, folder, false));
+        std::pair<std::string, int> stored;
+        {
+            db::Transaction tr(dm.IBDatabaseDAT, db::kReadCommitted);
+            tr.StartTransaction();
+            db::Query q(dm.IBDatabaseDAT, tr, "SELECT ENTTEXT,DATALOCK FROM ACCDEF1 WHERE REC=1");
+            q.Open();
+            EXPECT_TRUE(q.Next());
+            stored = {q.AsString("ENTTEXT"), q.AsInteger("DATALOCK")};
+            q.Close();
+            tr.Commit();
+        }
+        dm.AccDatRelease(folder, false, false);
+        return stored;
     }
     // The facts only, to compare what the user database gives with what make-demo wrote.
     static TDataInfomationRec Facts(TDataInfomationRec rec) {
@@ -120,6 +140,58 @@ TEST_F(DataMarksTest, AMissingDescriptorIsWrittenFromTheUserDatabase) {
     EXPECT_TRUE(std::filesystem::exists(Descriptor(5)));
     EXPECT_EQ(rec, written);
     EXPECT_FALSE(db::DM().IBDatabaseDAT.Connected());
+}
+
+// The name is trimmed and cut to 40 bytes; an empty one keeps the stored name.
+TEST_F(DataMarksTest, DataListNameAndUpdateLockGoIntoTheUserDatabase) {
+    const std::shared_ptr<TDataInfomation> info = DemoDescriptor();
+    InstallDataMarks(info);
+    const std::string folder = demo_->DataDir(3);
+    std::string wide;
+    for (int i = 0; i < 25; ++i) wide += "あ";
+    const std::string cutWide = wide.substr(0, 20 * 3);
+    const struct Case {
+        std::string given, stored;
+        int lock;
+    } cases[] = {
+        {"　 ソラネット 第1期 　", "ソラネット 第1期", 1},
+        {"  ", "ソラネット 第1期", 0},
+        {wide, cutWide, 1},
+        {std::string(39, 'A') + "漢", std::string(39, 'A'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        TDataInfomationRec rec;
+        rec.DataListName = c.given;
+        rec.UpdateLock = c.lock;
+        ASSERT_TRUE(info->UpdateDataInfomation({}, folder, rec));
+        EXPECT_FALSE(db::DM().IBDatabaseDAT.Connected());
+        EXPECT_EQ(StoredNameAndLock(folder), std::make_pair(c.stored, c.lock));
+    }
+
+    // The facts are written again from the user database; the state stays as it was.
+    info->SetStatus(folder, 4);
+    info->RefreshIniFile(folder, "DATAINFO");
+    TDataInfomationRec read = ReadState(3);
+    EXPECT_EQ(read.DataListName, std::string(39, 'A'));
+    EXPECT_EQ(read.Status, 4);
+    EXPECT_EQ(read.OpCode, kDemoOperator);
+
+    // The state alone is reset to free; the facts stay.
+    info->RefreshIniFile(folder, "DATASTS");
+    read = ReadState(3);
+    EXPECT_EQ(read.Status, 1);
+    EXPECT_EQ(read.OpCode, 0);
+    EXPECT_EQ(read.DataListName, std::string(39, 'A'));
+
+    // Without a section the data is taken and released: the whole file, free.
+    std::filesystem::remove(Descriptor(3));
+    info->RefreshIniFile(folder, {});
+    read = ReadState(3);
+    EXPECT_EQ(read.Status, 1);
+    EXPECT_EQ(read.Shougou, "合同会社ソラネット");
+    EXPECT_FALSE(db::DM().IBDatabaseDAT.Connected());
+    EXPECT_TRUE(messages_.Shown().empty());
 }
 
 // kerna-export checks the data before it opens it; a refused data stays as it was.
