@@ -49,7 +49,7 @@ int CountOf(db::TDM& dm, const std::string& sql) {
     return query.Next() ? static_cast<int>(query.AsInt64(0)) : 0;
 }
 
-void ReadCounts(db::TDM& dm, TDataInfomationRec& rec) {
+void ReadCounts(db::TDM& dm, TDataInfomationRec& rec, bool countJournal) {
     if (rec.Siten > 0) {
         rec.SitenCnt =
             CountOf(dm, "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
@@ -57,9 +57,17 @@ void ReadCounts(db::TDM& dm, TDataInfomationRec& rec) {
     if (rec.Bumon > 0) {
         rec.BumonCnt = CountOf(dm, "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
     }
-    // STATUS 0 is a valid journal line; updated and deleted lines are kept for history.
-    rec.Siwake = CountOf(dm, "SELECT COUNT(*) FROM SIWAKE WHERE STATUS=0");
-    rec.TotalSiwake = CountOf(dm, "SELECT COUNT(*) FROM SIWAKE");
+    if (!countJournal) return;
+    // STATUS 0 is a valid journal line; updated and deleted lines are kept for history. One
+    // pass over the journal counts both.
+    db::Query journal(dm.IBDatabaseDAT, dm.IBTransactionDAT,
+                      "SELECT COUNT(*) AS TOTAL,"
+                      "COALESCE(SUM(CASE WHEN STATUS=0 THEN 1 ELSE 0 END),0) AS VALID FROM SIWAKE");
+    journal.Open();
+    if (journal.Next()) {
+        rec.Siwake = static_cast<int>(journal.AsInt64("VALID"));
+        rec.TotalSiwake = static_cast<int>(journal.AsInt64("TOTAL"));
+    }
 }
 
 int StoredInteger(const std::string& acode) {
@@ -70,7 +78,7 @@ int StoredInteger(const std::string& acode) {
 
 }  // namespace
 
-bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec) {
+bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec, bool countJournal) {
     db::TDM& dm = db::DM();
     const bool connectedHere = !dm.IBDatabaseDAT.Connected();
     ClearDataInfoRec(rec);
@@ -90,7 +98,7 @@ bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec) {
             rec.VerText = GetVerText(rec.VersionMajor, rec.VersionMinor1);
         }
         version.Close();
-        ReadCounts(dm, rec);
+        ReadCounts(dm, rec, countJournal);
         own.Commit();
         try {
             rec.GassanKbn = StoredInteger("合算データ区分");

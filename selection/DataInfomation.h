@@ -67,7 +67,8 @@ class TDataInfomation {
 
     static void ClearDataInfoRec(TDataInfomationRec& rec);
     // The facts of the connected user database (connected here for the read when it is not).
-    bool GetDataInfoRec(TDataInfomationRec& rec);
+    // Counting the journal reads all of it; without countJournal the counts stay 0.
+    bool GetDataInfoRec(TDataInfomationRec& rec, bool countJournal = true);
     // State and facts of a data folder by the mode; false when a stand-alone folder holds
     // neither a user database nor a descriptor.
     bool ReadIniFile(const std::string& server, const std::string& folder, TDataInfomationRec& rec);

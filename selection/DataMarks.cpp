@@ -10,8 +10,11 @@ namespace kerna {
 void MarkData(TDataInfomation& descriptor, const std::string& folder, int status) {
     if (Env().ConnectionMode != 0) return;
     descriptor.Mode = 0;
+    // This program writes no journal lines: releasing keeps the counts taken with the data
+    // rather than reading the whole journal again.
+    const bool releasing = status == kDataFree;
     TDataInfomationRec rec;
-    if (!descriptor.GetDataInfoRec(rec)) {
+    if (!descriptor.GetDataInfoRec(rec, !releasing)) {
         // The facts could not be read: the state is still recorded, the facts stay as they were.
         descriptor.SetStatus(folder, status);
         return;
@@ -22,6 +25,10 @@ void MarkData(TDataInfomation& descriptor, const std::string& folder, int status
     rec.ShareStatus = onFile.ShareStatus;
     rec.ShareOpCode = onFile.ShareOpCode;
     rec.ShareOperator = onFile.ShareOperator;
+    if (releasing) {
+        rec.Siwake = onFile.Siwake;
+        rec.TotalSiwake = onFile.TotalSiwake;
+    }
     rec.Status = status;
     if (status == kDataFree) {
         rec.OpCode = 0;
