@@ -80,8 +80,11 @@ RunResult FinishExport(THojinZeiDataExport& exporter) {
 }
 
 // The data selection's check, before anything is opened: a data that is in use (also one left
-// so by a run that was killed), locked or broken is refused with the reason.
+// so by a run that was killed), locked or broken is refused with the reason. Only a stand-alone
+// installation's descriptor is read here; a server installation keeps the state in its
+// catalogue and asks the server who is attached.
 bool DataFolderAccepted(const std::string& folder, const StartupState& state) {
+    if (Env().ConnectionMode != 0) return true;
     auto descriptor = std::make_shared<TDataInfomation>(ProductLocationOf(state.AppInfo),
                                                         platform::RegistryPath());
     descriptor->Mode = Env().ConnectionMode;
