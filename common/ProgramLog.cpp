@@ -7,14 +7,17 @@
 #include "common/AppEnvironment.h"
 
 namespace kerna {
-namespace {
 
-std::string Now() {
+namespace {
+constexpr const char* kProgramLogName = "KernaRendo.log";
+}
+
+std::string LocalTimeText(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    char text[64];
+    std::strftime(text, sizeof text, format, &local);
     return text;
 }
 
@@ -25,21 +28,28 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-}  // namespace
+void WriteLogLines(const std::string& dir, const std::string& name, const std::string& lines,
+                   bool append) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream out(std::filesystem::path(dir) / name,
+                      std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    out << lines;
+}
 
 std::string ProgramLogPath() {
     const std::string& dir = Env().LogDir;
-    return dir.empty() ? std::string() : (std::filesystem::path(dir) / "KernaRendo.log").string();
+    return dir.empty() ? std::string() : (std::filesystem::path(dir) / kProgramLogName).string();
 }
 
 void LogProgramError(const std::string& location, const std::string& text) {
-    const std::string path = ProgramLogPath();
-    if (path.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(Env().LogDir, ec);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << Now() << "," << Env().ComputerName << "," << Env().OperatorKey << ",Error=" << location
-        << " " << OneLine(text) << "\n";
+    const AppEnvironment& env = Env();
+    if (env.LogDir.empty()) return;
+    WriteLogLines(env.LogDir, kProgramLogName,
+                  LocalTimeText("%Y/%m/%d %H:%M:%S") + "," + env.ComputerName + "," +
+                      std::to_string(env.OperatorKey) + ",Error=" + location + " " + OneLine(text) +
+                      "\n",
+                  true);
 }
 
 }  // namespace kerna

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "common/AppEnvironment.h"
+#include "common/ProgramLog.h"
 #include "common/Sjis.h"
 #include "common/TextLines.h"
 #include "db/OwnTransaction.h"
@@ -75,19 +75,10 @@ std::optional<std::string> PictureExtension(const std::string& typeName) {
     return std::nullopt;
 }
 
-std::string NowStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
-    return stamp;
-}
-
 // Writes bytes to a new file "accreg-<stamp><ext>" in UserTempDir, or "accreg-<stamp>-2<ext>"
 // and so on when that name is taken, so a picture still in use elsewhere is never replaced.
 std::string WriteNewPictureFile(const std::string& bytes, const std::string& extension) {
-    const std::string base = Env().UserTempDir + "/accreg-" + NowStamp();
+    const std::string base = Env().UserTempDir + "/accreg-" + LocalTimeText("%Y%m%d%H%M%S");
     for (int n = 1;; ++n) {
         const std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
         std::FILE* file = std::fopen(path.c_str(), "wbx");

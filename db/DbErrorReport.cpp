@@ -1,16 +1,17 @@
 // The shared reporting of database errors: the log files, the messages, the fatal state and
 // the re-establishing of lost connections.
 
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-
 #include "common/AppEnvironment.h"
+#include "common/ProgramLog.h"
 #include "db/FirebirdErrorText.h"
 #include "db/TDM.h"
 
 namespace kerna::db {
 namespace {
+
+std::string LogTime() {
+    return LocalTimeText("%Y/%m/%d %H:%M:%S");
+}
 
 const char* const kRestartNote =
     "\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]後、何回かメッセージが表示"
@@ -19,34 +20,6 @@ const char* const kNetworkLost =
     "何らかの原因でネットワークが物理的に切断されている か "
     "Firebirdサービス(RDBMS)との通信が切断されました。";
 const char* const kStandAloneNote = "\r※注意 共有サーバーのデータ利用時は自動保管されません。\r";
-
-std::string Now() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
-    return text;
-}
-
-// Writes the lines to dir/name, replacing it or appending to it; a log that cannot be
-// written must not hide the error being reported.
-void WriteLines(const std::string& dir, const std::string& name, const std::string& lines,
-                bool append) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::ofstream out(std::filesystem::path(dir) / name,
-                      std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    out << lines;
-}
-
-// The log holds two lines per error; the client's text spans several.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
 
 std::string WithStandAloneNote(std::string message) {
     if (Env().ConnectionMode == 0) message += kStandAloneNote;
@@ -66,15 +39,15 @@ void TDM::LogDbError(const DbError& error, const std::string& location,
                      const std::string& translated) {
     const AppEnvironment& env = Env();
     // "%s,%s,%d,%s,%s,%s,%s" and "Error=%s [%d] (%d) %s,%s"
-    std::string head = Now() + "," + env.ComputerName + "," + std::to_string(env.OperatorKey) +
+    std::string head = LogTime() + "," + env.ComputerName + "," + std::to_string(env.OperatorKey) +
                        ",Serial=,AppVer=,DBName=" + env.ServerHost + ":" +
                        IBDatabaseDAT.DatabaseName() + ",DataVer=" + env.DataVersion;
     std::string detail = "Error=" + location + " [" + std::to_string(error.StatusCode()) + "] (" +
                          std::to_string(error.SqlCode()) + ") " + translated + "," +
                          OneLine(error.what());
     std::string lines = head + "\n" + detail + "\n";
-    WriteLines(env.LogDir, "ErrFbAccess.log", lines, true);
-    WriteLines(env.LogDir, "ErrFbAccess.txt", lines, false);
+    WriteLogLines(env.LogDir, "ErrFbAccess.log", lines, true);
+    WriteLogLines(env.LogDir, "ErrFbAccess.txt", lines, false);
 }
 
 void TDM::EnterFatal(const std::string& message) {
@@ -131,10 +104,10 @@ void TDM::ReportCalcError(const DbError& error, const std::string& message, bool
     ShowMessage(MsgKind::Error, text);
     std::string lines = text + "\n" + "PG_VERSION[]\n" + "DB_VERSION[]\n" + "Serial[]\n" +
                         "Server[" + env.ServerHost + "]\n" + "DatabaseName[" +
-                        IBDatabaseDAT.DatabaseName() + "]\n" + Now() + "\n" + env.ComputerName +
+                        IBDatabaseDAT.DatabaseName() + "]\n" + LogTime() + "\n" + env.ComputerName +
                         "\n" + std::to_string(env.OperatorKey) + "\n";
-    WriteLines(env.SuiteDir, "FB_ERROR.TXT", lines, false);
-    WriteLines(env.SuiteDir, "FB_ERROR.LOG", lines, true);
+    WriteLogLines(env.SuiteDir, "FB_ERROR.TXT", lines, false);
+    WriteLogLines(env.SuiteDir, "FB_ERROR.LOG", lines, true);
 }
 
 }  // namespace kerna::db
