@@ -7,22 +7,49 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 
+#include "common/TextLines.h"
 #include "ui/WindowPlacement.h"
 
 namespace kerna::ui {
 namespace {
 
 constexpr int kMessageWidth = 420;
-constexpr int kDetailHeight = 140;
+// The data selection's reports run to eight lines; they show whole without scrolling.
+constexpr int kDetailLines = 8;
 constexpr int kButtonWidth = 90;
 
 // A very long message is cut at a third of the screen rather than growing off it.
 int MaxMessageHeight(const QWidget* widget) {
     const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().height() / 3 : 300;
+}
+
+// A line that mixes Japanese and Latin text is the tallest: it takes the ascent of one font and
+// the descent of the other.
+int DetailLineHeight(const QFont& font) {
+    QTextLayout layout("【オペレータ】　Wq 11", font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qCeil(line.height());
+}
+
+int DetailHeight(const QPlainTextEdit* memo) {
+    const int margins = 2 * (memo->frameWidth() + qCeil(memo->document()->documentMargin()));
+    return DetailLineHeight(memo->font()) * kDetailLines + margins;
+}
+
+// The system's messages break lines with "\r"; a label breaks only at "\n".
+QString MessageText(const std::string& message) {
+    QStringList lines;
+    for (const std::string& line : SplitLines(message)) lines << QString::fromStdString(line);
+    return lines.join('\n');
 }
 
 QPushButton* NewButton(const QString& caption, const char* name, QWidget* parent) {
@@ -58,7 +85,7 @@ TMessageBox::TMessageBox(QWidget* parent)
     lines_->setObjectName("DetailMemo");
     lines_->setReadOnly(true);
     lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lines_->setFixedSize(kMessageWidth, kDetailHeight);
+    lines_->setFixedSize(kMessageWidth, DetailHeight(lines_));
     agree_ = new QCheckBox(this);
     agree_->setObjectName("AgreeCheck");
     connect(agree_, &QCheckBox::toggled, this, [this] { UpdateOkButton(); });
@@ -86,7 +113,7 @@ TMessageBox::TMessageBox(QWidget* parent)
 void TMessageBox::Fill(const TMessageInfoRec& rec) {
     mode_ = rec.Mode;
     setWindowTitle(QString::fromStdString(rec.Title));
-    message_->setText(QString::fromStdString(rec.Message));
+    message_->setText(MessageText(rec.Message));
     QPalette colors = message_->palette();
     colors.setColor(QPalette::WindowText, ToQColor(rec.MessageColor));
     message_->setPalette(colors);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include "tests/ui/ModalDriver.h"
@@ -86,6 +87,22 @@ TEST(TMessageBox, DetailLinesStandInAReadOnlyListThatTheBoxShrinksWithout) {
         });
     EXPECT_EQ(result, mrCancel);
     EXPECT_GE(withHeight - withoutHeight, memoHeight);
+}
+
+// The data selection's report of a data in use: a message of two lines and eight detail lines.
+TEST(TMessageBox, StateReportShowsItsMessageLinesAndEveryDetailLineWithoutScrolling) {
+    TMessageInfoRec rec = Report(mmOk, {"【データフォルダ】", "　/data/0001", "", "【オペレータ】",
+                                        "　11", "", "【オペレータ名】", "　山田　花子"});
+    rec.Message =
+        "このデータは使用中のため処理が行えません。\r前回、異常終了した場合は情報ボタン"
+        "を押してデータの状態をクリアして下さい。";
+    RunBox(rec, [](QWidget* box) {
+        EXPECT_EQ(box->findChild<QLabel*>("MessageLabel")->text(),
+                  "このデータは使用中のため処理が行えません。\n前回、異常終了した場合は情報ボタン"
+                  "を押してデータの状態をクリアして下さい。");
+        EXPECT_EQ(box->findChild<QPlainTextEdit*>("DetailMemo")->verticalScrollBar()->maximum(), 0);
+        QTest::keyClick(KeyTarget(box), Qt::Key_Escape);
+    });
 }
 
 TEST(TMessageBox, OkAndCancelAnswerTheirResults) {
