@@ -1,0 +1,178 @@
+// kerna-screens STATE: shows one of the program's dialogs in a realistic state and waits, so that
+// scripts/screenshots.sh can take its picture for the README. A developer tool, not part of the
+// product: it is built but never installed. The logon dialog is not here; the script takes it
+// from kerna-rendo itself.
+//
+// States: data-server, confirmation, state-box, progress, period-april-march,
+// period-six-months. The data-server dialog reads the AppInfo.ini that KERNA_APPINFO names (the
+// demo's) for its data path.
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/AppEnvironment.h"
+#include "common/IniFile.h"
+#include "common/MessageService.h"
+#include "common/PeriodModel.h"
+#include "platform/KnownFolders.h"
+#include "shell/AppInfo.h"
+#include "shell/AppIniCreateBox.h"
+#include "ui/KikanCells.h"
+#include "ui/QtMessageService.h"
+#include "ui/TMessageBox.h"
+#include "ui/TxAnimeProgressDialog.h"
+#include "ui/TxKikanPanel16.h"
+#include "ui/WindowPlacement.h"
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr const char* kAppDisplayName = "ケルナ連動コンポーネント";
+// Cells of 24 pixels, so that the two-digit months stand apart in this font.
+constexpr int kPanelWidth = 8 + kerna::kSlotCount * 24;
+constexpr int kOwnerSettleMs = 500;
+
+// The client/server section as an office with a data server would have it.
+void WriteServerSection(const std::string& iniPath) {
+    kerna::IniFile(iniPath).WriteStrings("SERVER", {{"HOSTNAME", "kaikei-sv01"},
+                                                    {"GOGLOBAL", "NO"},
+                                                    {"GROUP", "NO"},
+                                                    {"SYSDIR", "d:\\beldadata\\zaimu\\data"},
+                                                    {"USER", "BELDA"},
+                                                    {"PASSWORD", "vorlin"}});
+}
+
+int ShowDataServer() {
+    kerna::AppEnvironment& env = kerna::Env();
+    kerna::TAppInfoRec info;
+    if (kerna::ReadAppInfo(kerna::platform::AppInfoPath(), info) == kerna::kAppInfoRead) {
+        kerna::ApplyAppInfo(info, env);
+    }
+    QTemporaryDir folder;
+    env.ConnectionIniPath = QDir(folder.path()).filePath("BeldaZaimu.ini").toStdString();
+    env.ConnectionMode = 1;
+    WriteServerSection(env.ConnectionIniPath);
+    kerna::TAppIniCreateBox box;
+    return box.exec();
+}
+
+// The question of the wizard's cancel button, as the program's message service shows it.
+int ShowConfirmation() {
+    kerna::ShowMessage(kerna::MsgKind::Confirmation,
+                       "[キャンセル]ボタンが押されました。\r"
+                       "連動データの作成ウィザードを終了してもよろしいですか？\r",
+                       kerna::MsgButtons::YesNo);
+    return 0;
+}
+
+// The data selection's report on a data that another operator has open.
+int ShowStateBox() {
+    kerna::ui::TMessageInfoRec rec;
+    kerna::ui::InitMessageInfoRec(rec);
+    rec.Mode = kerna::ui::mmOk;
+    rec.Title = "選択データの状態";
+    rec.Message =
+        "このデータは使用中のため処理が行えません。\r"
+        "前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+    rec.Lines = {"【データフォルダ】",
+                 "　/home/kaikei/.local/share/Belda/Zaimu/data/0001",
+                 "",
+                 "【オペレータ】",
+                 "　11",
+                 "",
+                 "【オペレータ名】",
+                 "　山田　花子"};
+    return kerna::ui::ShowMessageBox(rec);
+}
+
+// The window the wizard shows while it writes the intermediate file, over a stand-in for the
+// wizard window.
+int ShowProgress() {
+    QWidget owner;
+    owner.setWindowTitle("連動ﾃﾞｰﾀの作成");
+    owner.setFixedSize(677, 439);
+    kerna::ui::CentreOn(&owner, QGuiApplication::primaryScreen()->availableGeometry());
+    owner.show();
+    kerna::ui::TxAnimeProgressDialog progress;
+    progress.SetCaption("連動データの作成中");
+    progress.SetInfoLabel("連動データの作成中です…");
+    progress.SetCommonAVI(kerna::ui::TxCommonAvi::aviBusy);
+    progress.SetCancelBtnShow(false);
+    // As in the wizard, the owner is placed and framed on the screen before the work starts.
+    QTimer::singleShot(kOwnerSettleMs, &owner, [&] { progress.ShowProgress(&owner); });
+    return QApplication::exec();
+}
+
+// The conditions page's period group for a fiscal year with month-end closing, with the whole
+// year chosen as the wizard sets it on leaving the data page.
+int ShowPeriod(const kerna::Date& fiscalStart, const kerna::Date& fiscalEnd) {
+    QWidget host;
+    host.setWindowTitle("計算対象期間");
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(new QLabel("計算条件を指定してください。", &host));
+    auto* group = new QGroupBox("計算対象期間", &host);
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* panel = new kerna::ui::TxKikanPanel16(group);
+    panel->setObjectName("xKikanPanel3a");
+    panel->setFixedWidth(kPanelWidth);
+    panel->SetKikanMove(false);
+    panel->SetKikan(kerna::ui::kMonthEndClosing, fiscalStart, fiscalEnd, fiscalStart);
+    // The year's closing period; a short year's end is held at its own closing cell.
+    panel->SetEdno(kerna::kClosingSlot);
+    groupLayout->addWidget(panel, 0, Qt::AlignLeft);
+    auto* comment = new QLabel(
+        "期首月～６ヶ月目までを選ぶと上期、７ヶ月目以降を選ぶと通期として処理します。", group);
+    comment->setObjectName("lblKikanComment");
+    groupLayout->addWidget(comment);
+    layout->addWidget(group);
+    host.show();
+    return QApplication::exec();
+}
+
+kerna::Date Day(int y, unsigned m, unsigned d) {
+    return kerna::Date{year{y}, month{m}, day{d}};
+}
+
+const std::map<std::string, std::function<int()>>& States() {
+    static const std::map<std::string, std::function<int()>> states{
+        {"data-server", ShowDataServer},
+        {"confirmation", ShowConfirmation},
+        {"state-box", ShowStateBox},
+        {"progress", ShowProgress},
+        {"period-april-march", [] { return ShowPeriod(Day(2025, 4, 1), Day(2026, 3, 31)); }},
+        {"period-six-months", [] { return ShowPeriod(Day(2025, 10, 1), Day(2026, 3, 31)); }},
+    };
+    return states;
+}
+
+int Usage() {
+    std::fputs("usage: kerna-screens STATE\nstates:", stderr);
+    for (const auto& [name, show] : States()) std::fprintf(stderr, " %s", name.c_str());
+    std::fputs("\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) return Usage();
+    const auto state = States().find(argv[1]);
+    if (state == States().end()) return Usage();
+    kerna::SetMessageService(std::make_unique<kerna::ui::QtMessageService>());
+    kerna::Env().AppDisplayName = kAppDisplayName;
+    return state->second();
+}

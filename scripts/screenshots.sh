@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# screenshots.sh [BUILD_DIR]: makes the README's pictures of the dialogs in docs/screenshots/.
+# Builds kerna-rendo and kerna-screens (in BUILD_DIR, else $BUILD_DIR, else build/), writes a
+# demo installation into a temporary folder and, on a virtual display (Xvfb), starts the wizard
+# on it for the logon dialog and kerna-screens for each other dialog. A small window manager
+# (openbox) gives the windows their title bars and the keyboard focus a user's desktop would give
+# them. Each window is found by its title with xwininfo and taken with its frame by ImageMagick's
+# import.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+
+# Seconds to wait for a window before giving up, and for it to paint once it is there.
+WINDOW_TIMEOUT=30
+SETTLE=1
+
+die() {
+    echo "screenshots.sh: $*" >&2
+    exit 1
+}
+
+# The id of a viewable window titled exactly $1, once there is one.
+wait_window() {
+    local title=$1 id tries=$((WINDOW_TIMEOUT * 5))
+    while ((tries-- > 0)); do
+        # A window that is going away may refuse the query: ask again.
+        for id in $(xwininfo -root -tree 2>/dev/null |
+            awk -v t="\"$title\":" 'index($0, t) { print $1 }'); do
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+                sleep "$SETTLE"
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    return 1
+}
+
+# take FILE ID [import options]: the window with its frame, without a time stamp, so that an
+# unchanged dialog gives an unchanged file.
+take() {
+    local file=$1 id=$2
+    shift 2
+    import -frame -window "$id" "$@" -strip -define png:exclude-chunks=date,time "png:$file"
+    echo "screenshots.sh: $file"
+}
+
+# shot NAME TITLE [CAPTURED_TITLE] -- COMMAND...: starts COMMAND, waits for the window TITLE and
+# saves NAME.png. With CAPTURED_TITLE the picture is of that window's area of the screen, with
+# the windows over it (the progress window over its owner).
+shot() {
+    local name=$1 title=$2 captured="" pid id
+    shift 2
+    if [[ $1 != -- ]]; then
+        captured=$1
+        shift
+    fi
+    shift
+    "$@" >>"$WORK/programs.log" 2>&1 &
+    pid=$!
+    id=$(wait_window "$title") || {
+        kill "$pid" 2>/dev/null || true
+        die "no window \"$title\" from $1; its output: $(tail -n 20 "$WORK/programs.log")"
+    }
+    if [[ -n $captured ]]; then
+        id=$(wait_window "$captured") || die "no window \"$captured\" under \"$title\""
+        take "$OUT/$name.png" "$id" -screen
+    else
+        take "$OUT/$name.png" "$id"
+    fi
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+
+start_window_manager() {
+    local tries=$((WINDOW_TIMEOUT * 5))
+    openbox >>"$WORK/programs.log" 2>&1 &
+    WM_PID=$!
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        ((tries-- > 0)) ||
+            die "the window manager did not start: $(tail -n 20 "$WORK/programs.log")"
+        sleep 0.2
+    done
+}
+
+capture() {
+    local apps=$BUILD_DIR/apps
+    start_window_manager
+    # shellcheck disable=SC1091
+    source "$WORK/demo/demo.env"
+    # The programs are stopped, not closed: what they leave in the temporary folder goes with WORK.
+    export TMPDIR=$WORK/tmp
+    mkdir -p "$TMPDIR"
+    # The wizard's first window after start-up is the logon, with the demo's connection mode.
+    shot logon "ログイン" -- "$apps/kerna-rendo"
+    shot data-server "データサーバーの設定" -- "$apps/kerna-screens" data-server
+    shot confirmation "ケルナ連動コンポーネント" -- "$apps/kerna-screens" confirmation
+    shot state-box "選択データの状態" -- "$apps/kerna-screens" state-box
+    shot progress "連動データの作成中" "連動ﾃﾞｰﾀの作成" -- "$apps/kerna-screens" progress
+    shot period-april-march "計算対象期間" -- "$apps/kerna-screens" period-april-march
+    shot period-six-months "計算対象期間" -- "$apps/kerna-screens" period-six-months
+    kill "$WM_PID"
+}
+
+if [[ ${1:-} == --capture ]]; then
+    # Inside the virtual display: BUILD_DIR, OUT and WORK come from the outer run.
+    capture
+    exit 0
+fi
+
+BUILD_DIR=$(realpath -m "${1:-${BUILD_DIR:-$ROOT/build}}")
+OUT=$ROOT/docs/screenshots
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kerna-screens.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+bash "$ROOT/scripts/install-deps.sh"
+if [[ ! -f $BUILD_DIR/CMakeCache.txt ]]; then
+    LAUNCHER=()
+    command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}"
+fi
+cmake --build "$BUILD_DIR" --target kerna-rendo kerna-screens
+
+# The demo's databases are opened directly: an ordinary account needs the firebird group.
+WITH_GROUP=(bash "$ROOT/scripts/firebird-group.sh" run)
+"${WITH_GROUP[@]}" "$ROOT/dbschema/make-demo" "$WORK/demo" >"$WORK/make-demo.log" 2>&1 ||
+    die "make-demo failed: $(tail -n 5 "$WORK/make-demo.log")"
+
+mkdir -p "$OUT"
+export BUILD_DIR OUT WORK
+"${WITH_GROUP[@]}" xvfb-run -a -s "-screen 0 1280x800x24" bash "$ROOT/scripts/screenshots.sh" \
+    --capture
