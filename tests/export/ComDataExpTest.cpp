@@ -26,7 +26,7 @@ class ComDataExpTest : public ::testing::Test {
     // Closing as the program does it: "Kerna.ini" is written back, then the frame is freed.
     void Close() {
         exporter->WriteLinkageIni();
-        Close();
+        exporter.reset();
     }
     std::string KernaIni() const { return install.DataRoot() + "/ini/Kerna.ini"; }
 
