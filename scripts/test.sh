@@ -11,7 +11,9 @@ ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-$ROOT/build-asan}
 
 bash "$ROOT/scripts/install-deps.sh"
 BUILD_DIR=$BUILD_DIR bash "$ROOT/scripts/build.sh"
-BUILD_DIR=$ASAN_BUILD_DIR bash "$ROOT/scripts/build.sh" -DKERNA_SANITIZE=ON
+# Warnings are held to in build/: with the sanitizers GCC warns falsely inside the standard
+# library (-Wmaybe-uninitialized in <regex>), so they do not stop this build.
+BUILD_DIR=$ASAN_BUILD_DIR bash "$ROOT/scripts/build.sh" -DKERNA_SANITIZE=ON -DKERNA_WERROR=OFF
 
 # The server runs as the firebird account, which takes root; the tests open database files
 # directly, which takes the firebird group (install-deps.sh gave it to an ordinary account).
