@@ -11,9 +11,11 @@ ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-$ROOT/build-asan}
 
 bash "$ROOT/scripts/install-deps.sh"
 BUILD_DIR=$BUILD_DIR bash "$ROOT/scripts/build.sh"
-# Warnings are held to in build/: with the sanitizers GCC warns falsely inside the standard
-# library (-Wmaybe-uninitialized in <regex>), so they do not stop this build.
-BUILD_DIR=$ASAN_BUILD_DIR bash "$ROOT/scripts/build.sh" -DKERNA_SANITIZE=ON -DKERNA_WERROR=OFF
+# The sanitizer build is unoptimised: it compiles in a quarter of the time of an optimised one,
+# the tests run as fast (the database engine does their work) and asserts stay on. Warnings
+# are held to in build/; GCC's instrumentation warns falsely inside <regex> when optimising.
+BUILD_DIR=$ASAN_BUILD_DIR bash "$ROOT/scripts/build.sh" -DKERNA_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DKERNA_WERROR=OFF
 
 # The server runs as the firebird account, which takes root; the tests open database files
 # directly, which takes the firebird group (install-deps.sh gave it to an ordinary account).
