@@ -7,6 +7,7 @@
 #include "platform/CallerChannel.h"
 #include "platform/KnownFolders.h"
 #include "shell/Environment.h"
+#include "shell/ProcessLauncher.h"
 #include "shell/Version.h"
 #include "taxdata/hj21.h"
 
@@ -69,6 +70,7 @@ bool InitApplication(const StartupState& state) {
     try {
         SetupEnvironment(state.AppInfo, Env());
         db::CreateDM();
+        db::DM().VerifyCallback = RunVerifyHook;
         return true;
     } catch (const StartupError& e) {
         failure = e.what();
