@@ -1,0 +1,117 @@
+#pragma once
+// What the data selection window does, without the window: the caller's parameter lines, the
+// search conditions, the list as the grid shows it (rows with their members, column texts,
+// sort), the function keys of the focused row, choosing a row with the folder and state checks,
+// and the previous-data rule when the window closes without a choice.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "selection/DataInfomation.h"
+#include "selection/DataKensaku.h"
+#include "selection/DataSentakuListCtl.h"
+#include "selection/FunctionKeys.h"
+#include "selection/SelectionParams.h"
+
+namespace kerna {
+
+// Columns of the grid.
+enum DataListColumn {
+    kColNo = 0,
+    kColCode,
+    kColName,
+    kColNendo,
+    kColKikan,
+    kColFolder,
+    kColVersion,
+    kColLock,   // server installations only
+    kColShare,  // stand-alone installations only
+    kColumnCount,
+};
+
+// The modal results of the window.
+enum DataSelectModalResult { kSelectNone = 0, kSelectChosen = 1, kSelectCancelled = 2 };
+
+// A grid row: a listed row, or one of its members.
+struct TDataListDispRow {
+    int DataIndex = -1;
+    int ChildIndex = -1;  // -1 for the listed row itself
+};
+
+// What choosing a row led to.
+enum class ChooseOutcome {
+    Nothing,  // the key is off or no row is focused
+    Refused,  // told why (or silently refused); the window stays open
+    Chosen,   // the environment holds the choice; the window closes with 1
+};
+
+class TDataSentaku {
+  public:
+    // The catalogue controller and the descriptor take the environment's ConnectionMode.
+    explicit TDataSentaku(std::shared_ptr<TDataInfomation> descriptor = {});
+
+    // Applies the caller's lines; throws SelectionParamError for a processing type above 5.
+    void SetParams(const std::vector<std::string>& lines);
+    const SelectionParams& Params() const { return params_; }
+    int SyoriType() const { return params_.SyoriType; }
+    int Mode() const { return ctl_.Mode; }
+
+    // Conditions (saved or the caller's), the list, and the previous data folder.
+    void LoadList();
+    // The list again in the current order under the current conditions.
+    void Rebuild();
+    const TDataKensakuRec& Conditions() const { return conditions_; }
+
+    int SortColumn() const { return conditions_.SortColumn; }
+    bool SortDescending() const { return conditions_.SortDescending; }
+    // A header click: sets the column or flips the direction, and builds the list again.
+    void SortByColumn(int column);
+
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    const TDataListDispRow& DispRow(int gridRow) const { return rows_[gridRow]; }
+    const TDataListRec& Row(int gridRow) const;
+    bool IsMember(int gridRow) const { return rows_[gridRow].ChildIndex >= 0; }
+    std::string ColumnText(int gridRow, int column) const;
+    std::string HeaderText(int column) const;
+    // The first row of the previous data folder, -1 when it is not listed.
+    int PreviousRow() const;
+    const std::string& PreviousDataDir() const { return previousDir_; }
+
+    FunctionKeyCaptions Keys(int focusedRow, bool gridResponds = true) const;
+    std::string Hint() const { return GridHint(ctl_.Mode); }
+
+    // Chooses the row (F12, Enter, double-click).
+    ChooseOutcome Choose(int gridRow);
+    const std::string& ChosenFolder() const { return chosenFolder_; }
+    const std::string& ChosenPath() const { return chosenPath_; }
+
+    // An attempt to close without a choice: checks the previous data again and puts it back
+    // into the environment when it is still there. Answers whether the window may close.
+    bool CloseWithoutChoice();
+    // Closing: the sort is saved and the operator's last data stored.
+    void SaveOnClose();
+
+    TDataSentakuListCtl& Ctl() { return ctl_; }
+    TDataInfomation& Descriptor() { return *descriptor_; }
+
+  private:
+    TDataListRec& MutableRow(int gridRow);
+    void Show();
+    bool SharedNotFetched(const TDataListRec& row) const;
+
+    SelectionParams params_;
+    std::shared_ptr<TDataInfomation> descriptor_;
+    TDataSentakuListCtl ctl_;
+    TDataKensakuRec conditions_;
+    TDataSentakuRecDispArray shown_;
+    std::vector<TDataListDispRow> rows_;
+    std::string previousDir_;
+    std::string chosenFolder_;
+    std::string chosenPath_;
+};
+
+// The sort kind of the catalogue controller for a grid column (none and 0: by number).
+int SortKindOfColumn(int column);
+
+}  // namespace kerna

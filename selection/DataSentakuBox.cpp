@@ -1,0 +1,396 @@
+#include "selection/DataSentakuBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/AppEnvironment.h"
+#include "common/MessageService.h"
+#include "db/OperatorSettings.h"
+#include "db/TDM.h"
+#include "selection/DataListModel.h"
+#include "selection/VirtualKey.h"
+
+namespace kerna {
+namespace {
+
+constexpr int kWidth = 992;
+constexpr int kHeight = 564;
+constexpr int kColumnWidths[kColumnCount] = {40, 70, 280, 80, 180, 200, 90, 32, 32};
+constexpr int kNameWidthWithIcons = 248;
+// Rows kept above the previous data's row when the window opens.
+constexpr int kRowsAbovePrevious = 6;
+constexpr int kSearchBoxAbove = 12;
+constexpr int kSearchBoxLeft = 4;
+constexpr int kHintLines = 4;
+constexpr const char* kKeyNames[kKeyCount] = {"btnEsc", "btnF1", "btnF2", "btnF3", "btnF4",
+                                              "btnF5",  "btnF6", "btnF7", "btnF8", "btnF12"};
+constexpr const char* kHintProperty = "hint";
+// The host menu's question: how many processes other than the menu are open.
+constexpr int kOpenProcessesQuery = 10;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QPushButton* Button(const char* text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The hint text as the memo shows it: the system's "\r\n" as line breaks.
+QString HintText(const std::string& hint) {
+    QString text = Q(LongHint(hint));
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return text;
+}
+
+}  // namespace
+
+TDataSentakuBox::TDataSentakuBox(QWidget* parent)
+    : QDialog(parent),
+      model_(new TDataListModel(selection_, this)),
+      grid_(new QTableView(this)),
+      btnInfo_(Button("情報", "btnInfo", this)),
+      btnRefresh_(Button("更新", "btnRefresh", this)),
+      btnSearch_(Button("検索", "btnSearch", this)),
+      btnSearchCancel_(Button("検索解除", "btnSearchCancel", this)),
+      btnShareGet_(Button("共有取得", "btnShareGet", this)),
+      btnShareStore_(Button("共有保管", "btnShareStore", this)),
+      chkShareAuto_(new QCheckBox("共有データの取得と保管を自動化する", this)),
+      memoHint_(new QPlainTextEdit(this)),
+      lblSearch_(new QLabel(this)) {
+    FormCreate();
+}
+
+TDataSentakuBox::~TDataSentakuBox() = default;
+
+void TDataSentakuBox::FormCreate() {
+    setObjectName("DataSentakuBox");
+    setWindowTitle(selection_.Mode() == 1 ? "データ選択（サーバー）" : "データ選択");
+    resize(kWidth, kHeight);
+    SetupGrid();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeTools());
+    layout->addWidget(grid_, 1);
+    layout->addWidget(MakeBottomPanel());
+
+    lblSearch_->setObjectName("lblIncSearch");
+    lblSearch_->setStyleSheet(
+        "QLabel { background: #ffffc0; border: 1px solid #808080; padding: 1px 4px; }");
+    lblSearch_->hide();
+    searchTimer_.setSingleShot(true);
+    connect(&searchTimer_, &QTimer::timeout, this, &TDataSentakuBox::IncrementalTimeout);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now)) {
+            ShowHint(now);
+            UpdateKeys();
+        }
+    });
+    UpdateKeys();
+}
+
+QWidget* TDataSentakuBox::MakeTools() {
+    auto* tools = new QWidget(this);
+    auto* row = new QHBoxLayout(tools);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* button : {btnInfo_, btnRefresh_, btnSearch_, btnSearchCancel_}) {
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    chkShareAuto_->setObjectName("chkShareAuto");
+    for (QWidget* shared :
+         {static_cast<QWidget*>(btnShareGet_), static_cast<QWidget*>(btnShareStore_),
+          static_cast<QWidget*>(chkShareAuto_)}) {
+        row->addWidget(shared);
+        // The shared data's transfers are made elsewhere; here they are shown, never run.
+        shared->setEnabled(false);
+        shared->setVisible(selection_.Mode() == 0);
+    }
+    // The data details and the refresh are not built yet: their buttons stay off.
+    btnInfo_->setEnabled(false);
+    btnRefresh_->setEnabled(false);
+    return tools;
+}
+
+QWidget* TDataSentakuBox::MakeBottomPanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName("pnlBottom");
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    memoHint_->setObjectName("memoHint");
+    memoHint_->setReadOnly(true);
+    memoHint_->setFocusPolicy(Qt::NoFocus);
+    memoHint_->setFixedHeight(memoHint_->fontMetrics().lineSpacing() * kHintLines + 10);
+    column->addWidget(memoHint_);
+    auto* keys = new QHBoxLayout;
+    for (int key = 0; key < kKeyCount; ++key) {
+        QPushButton* button = Button("", kKeyNames[key], panel);
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, [this, key] { FunctionKeyClick(key); });
+        keys_[key] = button;
+        keys->addWidget(button);
+    }
+    column->addLayout(keys);
+    return panel;
+}
+
+void TDataSentakuBox::SetupGrid() {
+    grid_->setObjectName("gridDataList");
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setAlternatingRowColors(true);
+    grid_->setWordWrap(false);
+    grid_->setTabKeyNavigation(false);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    QHeaderView* header = grid_->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    const bool server = selection_.Mode() == 1 || selection_.Mode() == 2;
+    const bool standAlone = selection_.Mode() == 0;
+    grid_->setColumnHidden(kColLock, !server);
+    grid_->setColumnHidden(kColShare, !standAlone);
+    for (int column = 0; column < kColumnCount; ++column) {
+        grid_->setColumnWidth(column, kColumnWidths[column]);
+    }
+    if (server || standAlone) grid_->setColumnWidth(kColName, kNameWidthWithIcons);
+    grid_->setProperty(kHintProperty, Q(selection_.Hint()));
+    grid_->installEventFilter(this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { UpdateKeys(); });
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column > kColVersion) return;
+        Rebuild([this, column] { selection_.SortByColumn(column); });
+        FocusRow(0);
+        UpdateKeys();
+    });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) Choose();
+    });
+}
+
+void TDataSentakuBox::SetParams(const std::vector<std::string>& lines) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    try {
+        selection_.SetParams(lines);
+    } catch (const SelectionParamError& e) {
+        paramsError_ = e.what();
+        ShowMessage(MsgKind::Error, paramsError_);
+        return;
+    }
+    const SelectionParams& params = selection_.Params();
+    const int style = params.FormStyle;
+    setWindowFlag(Qt::WindowStaysOnTopHint, style != 0 && style != 1 && style != 2);
+    UpdateKeys();
+}
+
+int TDataSentakuBox::Execute(bool modal) {
+    if (!paramsError_.empty() || !Prepare()) {
+        if (testAttribute(Qt::WA_DeleteOnClose)) deleteLater();
+        return -1;
+    }
+    if (!modal) {
+        show();
+        return 1;
+    }
+    // The window may delete itself when the run ends: nothing of it is touched afterwards.
+    return exec();
+}
+
+bool TDataSentakuBox::Prepare() {
+    const auto& menuQuery = Hooks().MenuQueryHook;
+    if (menuQuery && menuQuery(kOpenProcessesQuery, {}) > 0) {
+        ShowMessage(
+            MsgKind::Warning,
+            "メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。");
+        return false;
+    }
+    if (!db::DM().IBDatabaseDEF.Connected()) {
+        ShowMessage(MsgKind::Error, windowTitle().toStdString() +
+                                        "画面の初期化に失敗しました。\r処理を終了します。");
+        return false;
+    }
+    LoadList();
+    return true;
+}
+
+void TDataSentakuBox::LoadList() {
+    UpdateKeys();
+    Rebuild([this] { selection_.LoadList(); });
+    const bool conditionsOn = selection_.Conditions().Active == 1;
+    const bool searchable = selection_.SyoriType() != 3;
+    btnSearch_->setEnabled(searchable);
+    btnSearchCancel_->setEnabled(searchable && conditionsOn);
+    chkShareAuto_->blockSignals(true);
+    chkShareAuto_->setChecked(db::OpeInfo().KyoyuDataAuto);
+    chkShareAuto_->blockSignals(false);
+    FocusRow(0);
+    UpdateKeys();
+}
+
+void TDataSentakuBox::Rebuild(const std::function<void()>& change) {
+    model_->Rebuild(change);
+}
+
+void TDataSentakuBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    const int previous = selection_.PreviousRow();
+    FocusRow(previous >= 0 ? previous : 0, kRowsAbovePrevious);
+    grid_->setFocus();
+    ShowHint(grid_);
+    UpdateKeys();
+}
+
+void TDataSentakuBox::FocusRow(int row, int rowsAbove) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    if (rowsAbove > 0) {
+        grid_->scrollTo(model_->index(std::max(0, row - rowsAbove), 0),
+                        QAbstractItemView::PositionAtTop);
+    }
+    const QModelIndex index = model_->index(row, 0);
+    grid_->setCurrentIndex(index);
+    grid_->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+int TDataSentakuBox::FocusedRow() const {
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TDataSentakuBox::UpdateKeys() {
+    captions_ = selection_.Keys(FocusedRow(), grid_->isEnabled());
+    for (int key = 0; key < kKeyCount; ++key) keys_[key]->setText(Q(captions_[key]));
+}
+
+void TDataSentakuBox::ShowHint(QWidget* focused) {
+    const QVariant hint = focused->property(kHintProperty);
+    memoHint_->setPlainText(hint.isValid() ? HintText(hint.toString().toStdString()) : QString());
+}
+
+void TDataSentakuBox::FunctionKeyClick(int key) {
+    UpdateKeys();
+    if (!KeyIsOn(captions_[key])) return;
+    if (key == kKeyEsc) {
+        reject();
+    } else if (key == kKeyF12) {
+        Choose();
+    }
+}
+
+void TDataSentakuBox::Choose() {
+    const int row = FocusedRow();
+    if (row < 0) return;
+    const ChooseOutcome outcome = selection_.Choose(row);
+    if (outcome == ChooseOutcome::Chosen) {
+        done(kSelectChosen);
+        return;
+    }
+    model_->RowChanged(row);
+    UpdateKeys();
+}
+
+void TDataSentakuBox::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (held == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            FunctionKeyClick(kKeyEsc);
+            return;
+        }
+        if (event->key() == Qt::Key_F12) {
+            FunctionKeyClick(kKeyF12);
+            return;
+        }
+        if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F8) {
+            FunctionKeyClick(kKeyF1 + (event->key() - Qt::Key_F1));
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        return GridKeyPress(static_cast<QKeyEvent*>(event));
+    }
+    if (watched == grid_ && event->type() == QEvent::Resize) PlaceSearchBox();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TDataSentakuBox::GridKeyPress(QKeyEvent* event) {
+    if (model_->rowCount() == 0) return false;
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        Choose();
+        return true;
+    }
+    const int pause = search_.AddKey(VirtualKeyOf(key, event->modifiers()));
+    if (pause == 0) return false;
+    lblSearch_->setText(Q(search_.Text()));
+    lblSearch_->setVisible(search_.Shown());
+    if (search_.Shown()) {
+        lblSearch_->adjustSize();
+        PlaceSearchBox();
+        lblSearch_->raise();
+    }
+    searchTimer_.start(pause);
+    return true;
+}
+
+void TDataSentakuBox::IncrementalTimeout() {
+    std::vector<std::string> codes;
+    codes.reserve(selection_.RowCount());
+    for (int row = 0; row < selection_.RowCount(); ++row) {
+        codes.push_back(selection_.Row(row).DATACODE);
+    }
+    const int found = FindCodeRow(codes, FocusedRow(), search_.Text());
+    if (found >= 0) FocusRow(found);
+    searchTimer_.stop();
+    search_.Clear();
+    lblSearch_->hide();
+    UpdateKeys();
+}
+
+void TDataSentakuBox::PlaceSearchBox() {
+    const QRect area = grid_->geometry();
+    lblSearch_->move(area.left() + kSearchBoxLeft + area.width() / 10,
+                     area.top() - kSearchBoxAbove);
+}
+
+void TDataSentakuBox::done(int result) {
+    if (result != kSelectChosen && !selection_.CloseWithoutChoice()) return;
+    searchTimer_.stop();
+    selection_.SaveOnClose();
+    QDialog::done(result);
+}
+
+void TDataSentakuBox::reject() {
+    done(kSelectCancelled);
+}
+
+void RegisterSelectionProcesses() {
+    RegisterProcess<TDataSentakuBox>("BzDataSenkaku");
+}
+
+}  // namespace kerna
