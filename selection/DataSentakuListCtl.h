@@ -11,6 +11,11 @@
 #include "common/Date.h"
 #include "selection/DataInfomation.h"
 
+namespace kerna::db {
+class Query;
+class TDM;
+}  // namespace kerna::db
+
 namespace kerna {
 
 // One catalogue row (DATALIST, DATALIST_EX or CHILD_DATALIST). PASNAME is kept with native
@@ -152,6 +157,19 @@ class TDataSentakuListCtl {
                                   int& netDrive);
 
   private:
+    bool Enabled() const;
+    std::string PlaceCondition() const;
+    std::string Filters(int kyoyuLockFilter) const;
+    void BindFilters(db::Query& query) const;
+    void AppendRows(db::Query& query);
+    void ReadAllChildren(db::TDM& dm);
+    bool ReadByRec(TDataListRec& row, bool report);
+    bool ReadByFolder(const std::string& folder, const std::string& pasName, TDataListRec& row,
+                      bool report);
+    // Rows of table (of the group, and of the data place for the data place's table) with
+    // this folder.
+    int FolderRowCount(db::TDM& dm, const std::string& table, const std::string& folder) const;
+
     int dataPlace_ = 0;
     std::string table_ = "DATALIST";
 };
