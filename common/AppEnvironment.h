@@ -38,6 +38,9 @@ struct AppEnvironment {
     int JobLevel = 0;
     int OemKind = 0;
     std::string ServerTempPath;
+    // Set by the last verification that found the user database damaged; storing shared data
+    // back is refused while it is set.
+    bool DataDamaged = false;
 
     // Copied from AppInfo.ini by ApplyAppInfo.
     std::string Since, OptionURL, CompanyName, CompanyURL;
