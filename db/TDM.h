@@ -99,6 +99,8 @@ class TDM {
     std::string fnGetAccTotalName(const std::string& column, const std::string& kgroup);
     // Whether the operator may use the opened data.
     bool fnGetExistsOpeDefSisetu();
+    // The system-wide access switch or an administrator: every data may be used.
+    bool IsExemptFromDataRights() const;
     // "major.minor1.minor2" of the opened data; "0.0.0" when it cannot be read.
     std::string fnGetDataBaseVer();
 

@@ -14,8 +14,12 @@ constexpr int kAdministratorLevel = 9;
 
 }  // namespace
 
+bool TDM::IsExemptFromDataRights() const {
+    return OpeInfo().AccessSwitch == 1 || Env().JobLevel == kAdministratorLevel;
+}
+
 bool TDM::fnGetExistsOpeDefSisetu() {
-    if (OpeInfo().AccessSwitch == 1 || Env().JobLevel == kAdministratorLevel) return true;
+    if (IsExemptFromDataRights()) return true;
     OwnTransaction own(IBTransactionDAT);
     try {
         own.Start();

@@ -23,6 +23,17 @@ std::string VersionText(int major, int minor1) {
 
 }  // namespace
 
+std::string UserDatabasePath(const std::string& folder) {
+    return (std::filesystem::path(folder) / Env().DataFile).string();
+}
+
+bool UserDatabaseExists(int mode, const std::string& folder) {
+    if (mode == 0) return FileExists(UserDatabasePath(folder));
+    if (mode == 1 || mode == 2)
+        return db::DM().ServerFileOperation("FExist", UserDatabasePath(folder));
+    return false;
+}
+
 TDataInfomation::TDataInfomation(const ProductLocation& product, const std::string& registryPath) {
     versions_.LoadVersions(product, registryPath, Env().OemKind == 1);
 }
@@ -44,17 +55,15 @@ std::string TDataInfomation::GetVerText(int major, int minor1) const {
 
 bool TDataInfomation::ReadIniFile(const std::string& server, const std::string& folder,
                                   TDataInfomationRec& rec) {
-    (void)server;
     ClearDataInfoRec(rec);
     if (Mode == 0) return ReadStandAlone(folder, rec);
-    // Server installations derive the state from the catalogue and the server; not read here.
+    if (Mode == 1 || Mode == 2) ReadServer(server, folder, rec);
     return true;
 }
 
 bool TDataInfomation::ReadStandAlone(const std::string& folder, TDataInfomationRec& rec) {
-    const std::string database = (std::filesystem::path(folder) / Env().DataFile).string();
     const std::string descriptor = DescriptorPath(folder);
-    const bool hasDatabase = FileExists(database);
+    const bool hasDatabase = FileExists(UserDatabasePath(folder));
     if (!hasDatabase && !FileExists(descriptor)) return false;
     if (hasDatabase && !FileExists(descriptor) && !platform::IsNetworkPath(folder)) {
         // Taking the data and releasing it writes the descriptor from the user database.

@@ -47,6 +47,11 @@ struct TDataInfomationRec {
 
 // The descriptor file of a data folder: the user database's file name with ".ini".
 std::string DescriptorPath(const std::string& folder);
+// The folder's user database file.
+std::string UserDatabasePath(const std::string& folder);
+// Whether it exists: on the local file system stand-alone (mode 0), as the database server sees
+// it in a server installation (modes 1 and 2); false in any other mode.
+bool UserDatabaseExists(int mode, const std::string& folder);
 
 class TDataInfomation {
   public:
@@ -89,9 +94,15 @@ class TDataInfomation {
                               const TDataInfomationRec& rec);
     // "1.0" names: "評価版", an entry of the version list, or "major.minor1" itself.
     std::string GetVerText(int major, int minor1) const;
+    // Whether the operator may use the folder's data: false, after a warning, when the data
+    // gives him no right or bars one of its branches to him, or after a failed question.
+    bool IsUseData(const std::string& folder);
 
   private:
     bool ReadStandAlone(const std::string& folder, TDataInfomationRec& rec);
+    // Server installations: a lock from the catalogue, else the facts of the user database and
+    // whether the database server lists it as attached.
+    void ReadServer(const std::string& server, const std::string& folder, TDataInfomationRec& rec);
 
     TSeihinVersionList versions_;
 };

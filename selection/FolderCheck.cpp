@@ -1,6 +1,5 @@
 #include "selection/FolderCheck.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "common/AppEnvironment.h"
@@ -13,18 +12,6 @@ namespace kerna {
 namespace {
 
 constexpr const char* kNoData = "このフォルダには財務データがありません。\r";
-
-std::string UserDatabase(const std::string& folder) {
-    return (std::filesystem::path(folder) / Env().DataFile).string();
-}
-
-bool UserDatabaseExists(int mode, const std::string& folder) {
-    if (mode == 0) {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(UserDatabase(folder), ec);
-    }
-    return db::DM().ServerFileOperation("FExist", UserDatabase(folder));
-}
 
 // The operator number of a holder: the key without its group part.
 int64_t OperatorNumber(int64_t opCode) {

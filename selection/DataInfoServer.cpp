@@ -1,0 +1,103 @@
+// Reading the state of a data in a server installation, where nothing is kept beside the data:
+// the catalogue's lock, else the user database's facts and the database server's list of
+// attached databases.
+
+#include <algorithm>
+
+#include "common/AppEnvironment.h"
+#include "common/Date.h"
+#include "common/TextCase.h"
+#include "db/OwnTransaction.h"
+#include "db/TDM.h"
+#include "selection/DataInfomation.h"
+#include "selection/DataState.h"
+
+namespace kerna {
+namespace {
+
+const char* const kLockReadFailed = "ロック情報の取得に失敗しました。";
+
+// Catalogue paths come with either separator and in any case.
+std::string ComparablePath(const std::string& path) {
+    std::string upper = UpperAscii(path);
+    std::replace(upper.begin(), upper.end(), '\\', '/');
+    return upper;
+}
+
+// The standard data place's catalogue or that of the other places.
+const char* CatalogueTable(const std::string& folder) {
+    return ComparablePath(folder).find("/DATA/") != std::string::npos ? "DATALIST" : "DATALIST_EX";
+}
+
+std::string DateText(const db::Query& query, const char* field) {
+    return query.IsNull(field) ? std::string() : FormatDate(query.AsDate(field));
+}
+
+TDataInfomationRec LockedRec(const db::Query& query) {
+    TDataInfomationRec rec;
+    rec.Status = kDataLocked;
+    // The lock's operator number with the group, as operator keys are.
+    rec.OpCode = query.AsInteger("DATALOCK") + Env().GroupId * 10000;
+    rec.Operator = query.AsString("OPNAME");
+    rec.DataListName = query.AsString("ENTTEXT");
+    rec.Code = query.AsString("DATACODE");
+    rec.DataKbn = query.AsInteger("DATATYPE");
+    rec.CodeKbn = query.AsInteger("CODETYPE");
+    rec.Shougou = query.AsString("SHOUGOU");
+    rec.Nendo = query.AsInteger("NENDO");
+    rec.Kishu = DateText(query, "KISHU");
+    rec.Kimatu = DateText(query, "KIMATU");
+    rec.Tanto = query.AsInteger("TANTOU");
+    rec.UpdateLock = query.AsInteger("UPDATE_LOCK");
+    rec.VerText = query.AsString("VER_TEXT");
+    return rec;
+}
+
+// True when the catalogue holds a lock on the folder, which the record then carries. A failed
+// question is reported and counts as no lock.
+bool ReadLock(const std::string& folder, TDataInfomationRec& rec) {
+    db::TDM& dm = db::DM();
+    try {
+        db::OwnTransaction own(dm.IBTransactionDEF);
+        own.Start();
+        db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                        std::string("SELECT D.DATALOCK,O.OPCODE,O.OPNAME,D.ENTTEXT,D.DATACODE,"
+                                    "D.DATATYPE,D.CODETYPE,D.SHOUGOU,D.NENDO,D.KISHU,D.KIMATU,"
+                                    "D.TANTOU,D.UPDATE_LOCK,D.VER_TEXT FROM ") +
+                            CatalogueTable(folder) +
+                            " D LEFT JOIN OPERATOR O ON (D.GROUPID=O.GROUPID AND "
+                            "D.DATALOCK=O.OPCODE) WHERE (D.DATALOCK<>0) AND "
+                            "(REPLACE(UPPER(D.PASNAME),'\\','/')=:PASNAME) AND "
+                            "(D.GROUPID=:GROUPID)");
+        query.SetString("PASNAME", ComparablePath(folder));
+        query.SetInteger("GROUPID", Env().GroupId);
+        query.Open();
+        const bool locked = query.Next();
+        if (locked) rec = LockedRec(query);
+        query.Close();
+        own.Commit();
+        return locked;
+    } catch (const db::DbError& e) {
+        dm.ReportDbError(e, "TDataInfomation.ReadIniFile", kLockReadFailed, true);
+    } catch (const std::exception& e) {
+        db::ShowError(kLockReadFailed, e.what());
+    }
+    return false;
+}
+
+}  // namespace
+
+void TDataInfomation::ReadServer(const std::string& server, const std::string& folder,
+                                 TDataInfomationRec& rec) {
+    if (ReadLock(folder, rec)) return;
+    db::TDM& dm = db::DM();
+    if (!dm.fnAccDatConnected(server, folder, false)) {
+        rec.Status = kDataUnreadable;
+        return;
+    }
+    GetDataInfoRec(rec);
+    dm.AccDatRelease(folder, false, false);
+    rec.Status = dm.AccDatInConnection(1, server, false, folder) ? kDataInUse : kDataFree;
+}
+
+}  // namespace kerna
