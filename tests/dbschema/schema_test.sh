@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Tests of the accounting database scripts and the demo generator on real Firebird databases.
-# usage: schema_test.sh objects|logon|balances|demo|journal-rows WORKDIR [DEMODIR]
+# usage: schema_test.sh objects|logon|balances|demo|journal-rows|catalogue-rows WORKDIR [DEMODIR]
 set -uo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -303,16 +303,17 @@ test_demo() {
     expect_eq "demo operator name" "デモ担当者" "$(q "$sys" "SELECT OPNAME FROM OPERATOR WHERE GROUPID = 10000 AND OPCODE = 10;")"
     expect_eq "eras" "令和 R 2019-05-01 2019|平成 H 1989-01-08 1989|昭和 S 1926-12-25 1926|大正 T 1912-07-30 1912|明治 M 1868-09-08 1868" \
         "$(q "$sys" "SELECT GNAME, GSIGN, STARTDATE, YEAROFFSET FROM GENGO ORDER BY YEAROFFSET DESC;" | paste -sd'|')"
-    expect_eq "standard areas" 120 "$(q "$sys" "SELECT COUNT(*) FROM DATALIST WHERE GROUPID = 10000;")"
+    expect_eq "standard areas" 120 "$(q "$sys" "SELECT COUNT(*) FROM DATALIST WHERE GROUPID = 10000 AND REC <= 120;")"
 
-    # The catalogue: five datas.
+    # The catalogue: the five datas of the amounts.
     expect_eq "catalogue" "1 $data/0001 株式会社ベルダ商事 1 1 12 2025-04-01 2026-03-31 10 2 0 10版 00000001
 2 $data/0002 株式会社ミドリ工房 1 1 6 2025-04-01 2026-03-31 10 2 0 10版 00000002
 3 $data/0003 合同会社ソラネット 1 1 1 2025-10-01 2026-03-31 10 1 5 10版 00000003
 4 $data/0004 医療法人社団あおば会 3 1 8 2025-04-01 2026-03-31 10 2 0 10版 00000004
 5 $data/0005 こむぎ屋ベーカリー 2 1 8 2025-01-01 2025-12-31 10 2 0 10版 00000005" \
         "$(q "$sys" "SELECT REC, PASNAME, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT, DATACODE
-                     FROM DATALIST WHERE GROUPID = 10000 AND ENTTEXT <> '' ORDER BY REC;")"
+                     FROM DATALIST WHERE GROUPID = 10000 AND ENTTEXT <> '' AND REC <= 5 ORDER BY REC;")"
+    demo_catalogue "$sys" "$data"
 
     local rec
     for rec in 0001 0002 0003 0004 0005; do
@@ -323,6 +324,35 @@ test_demo() {
     demo_data_0003 "$data/0003/bdacc.fdb"
     demo_data_0004 "$data/0004/bdacc.fdb"
     demo_data_0005 "$data/0005/bdacc.fdb"
+}
+
+# The rest of the catalogue: a merged data with two members, a broken data, a shared row, the
+# free standard areas, and added areas (one with a data, one free) after a gap.
+demo_catalogue() {
+    local sys=$1 data=$2
+    expect_eq "catalogue beyond the five datas" "6 1 0 0 00000006 $data/0006
+7 0 0 1 00000007 $data/0007
+8 0 1 0 00000008 //belda-server/BeldaData/Zaimu/data/0008
+121 0 0 0 00000121 $data/0121
+123 0 0 0 $data/0123" \
+        "$(q "$sys" "SELECT REC, GASSAN, NETDRIVE, DATA_STATUS, DATACODE, PASNAME FROM DATALIST
+                     WHERE GROUPID = 10000 AND (REC BETWEEN 6 AND 8 OR REC > 120) ORDER BY REC;")"
+    expect_eq "free standard areas 9 to 120" "112 9 120" \
+        "$(q "$sys" "SELECT COUNT(*), MIN(REC), MAX(REC) FROM DATALIST WHERE GROUPID = 10000 AND ENTTEXT = '' AND REC <= 120;")"
+    expect_eq "members of the merged data" "6 1 10 $data/0006/01
+6 2 10 $data/0006/02" \
+        "$(q "$sys" "SELECT REC, ROWNO, GASSAN, PASNAME FROM CHILD_DATALIST WHERE GROUPID = 10000 ORDER BY REC, ROWNO;")"
+    expect_eq "the broken data's descriptor" 10 "$(ini_value "$data/0007/bdacc.ini" STATUS)"
+    local folder
+    for folder in 0006 0006/01 0006/02 0007 0121; do
+        expect_eq "area $folder: catalogue name = ACCDEF1" \
+            "$(q "$data/$folder/bdacc.fdb" "SELECT ENTTEXT FROM ACCDEF1 WHERE REC = 1;")" \
+            "$(q "$sys" "SELECT ENTTEXT FROM DATALIST WHERE GROUPID = 10000 AND UPPER(PASNAME) = UPPER('$data/$folder')
+                         UNION SELECT ENTTEXT FROM CHILD_DATALIST WHERE GROUPID = 10000 AND PASNAME = '$data/$folder';")"
+        expect_eq "area $folder: descriptor name" \
+            "$(q "$data/$folder/bdacc.fdb" "SELECT ENTTEXT FROM ACCDEF1 WHERE REC = 1;")" \
+            "$(ini_value "$data/$folder/bdacc.ini" DATALISTNAME)"
+    done
 }
 
 # What every demo data needs: its catalogue row and descriptor agree with the database, the
@@ -550,6 +580,24 @@ test_journal_rows() {
     demo_data_common "$data/bdaccdef.fdb" "$data/0001" 1
 }
 
+# --- make-demo --catalogue-rows N: the catalogue filled with generated areas --------------
+
+test_catalogue_rows() {
+    local make=$ROOT/dbschema/make-demo demo=$WORK/demo
+    for n in 0 -5 abc 100; do
+        "$make" --catalogue-rows "$n" "$demo" 2>/dev/null && fail "make-demo accepted --catalogue-rows '$n'"
+    done
+    "$make" --catalogue-rows 300 "$demo" >/dev/null || { fail "make-demo --catalogue-rows 300 failed"; return; }
+    local sys=$demo/common/Belda/Zaimu/data/bdaccdef.fdb
+    # 122 rows of the demo, 178 generated from REC 124; every seventh of those is free.
+    expect_eq "rows, highest number, free generated rows" "300 301 26" \
+        "$(q "$sys" "SELECT COUNT(*), MAX(REC), (SELECT COUNT(*) FROM DATALIST WHERE REC > 123 AND ENTTEXT = '') FROM DATALIST WHERE GROUPID = 10000;")"
+    expect_eq "the demo's datas are still there" 9 \
+        "$(q "$sys" "SELECT COUNT(*) FROM DATALIST WHERE GROUPID = 10000 AND ENTTEXT <> '' AND REC <= 123;")"
+    expect_eq "generated periods are one year" 0 \
+        "$(q "$sys" "SELECT COUNT(*) FROM DATALIST WHERE REC > 123 AND ENTTEXT <> '' AND DATEADD(1 YEAR TO KISHU) <> DATEADD(1 DAY TO KIMATU);")"
+}
+
 mkdir -p "$WORK"
 case $CASE in
 objects) test_objects ;;
@@ -557,6 +605,7 @@ logon) test_logon ;;
 balances) test_balances ;;
 demo) test_demo ;;
 journal-rows) test_journal_rows ;;
+catalogue-rows) test_catalogue_rows ;;
 *) echo "unknown case $CASE" >&2; exit 2 ;;
 esac
 if ((FAILURES > 0)); then
