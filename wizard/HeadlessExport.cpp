@@ -16,7 +16,7 @@
 #include "taxdata/hj21.h"
 #include "wizard/DataOpen.h"
 #include "wizard/EquityAssignments.h"
-#include "wizard/IntermediateFile.h"
+#include "wizard/FinishRun.h"
 #include "wizard/LinkageSettings.h"
 #include "wizard/PeriodRule.h"
 
@@ -58,11 +58,11 @@ void SetConditions(const ExportOptions& options, TComDataExport& exporter) {
     exporter.ExportFileName = LocalPath(options.OutputFile);
 }
 
-// Errors that are no export error reach the general error display; the run has then failed.
-RunResult WriteFile(TComDataExport& exporter) {
+// Finish as the wizard does it. Errors that are no export error reach the general error
+// display; the run has then failed.
+RunResult FinishExport(THojinZeiDataExport& exporter) {
     try {
-        const WriteResult written = WriteIntermediateFile(exporter);
-        return FinishResultCode(written, false);
+        return FinishResultCode(RunFinish(exporter), false);
     } catch (const std::exception& e) {
         ShowMessage(MsgKind::Error, "中間ファイル(" + exporter.ExportFileName +
                                         ")を作成できませんでした。\r" + e.what());
@@ -70,21 +70,10 @@ RunResult WriteFile(TComDataExport& exporter) {
     }
 }
 
-// Finish as the wizard does it: the assignments go to the settings file before the file is
-// written, and the settings file back to the data afterwards, whatever the outcome.
-RunResult FinishExport(THojinZeiDataExport& exporter) {
-    exporter.EquityStatement->SaveAssignments();
-    const RunResult result = WriteFile(exporter);
-    SaveLinkageSettings(exporter.TargetKind);
-    return result;
-}
-
-// The data selection's check, before anything is opened: a data that is in use (also one left
-// so by a run that was killed), locked or broken is refused with the reason. Only a stand-alone
-// installation's descriptor is read here; a server installation keeps the state in its
-// catalogue and asks the server who is attached.
+// The data selection's check, before anything is opened: a data that is locked or broken is
+// refused with the reason, and so is one in use in a stand-alone installation (also one left so
+// by a run that was killed); a server installation lets several operators work on one data.
 bool DataFolderAccepted(const std::string& folder, const StartupState& state) {
-    if (Env().ConnectionMode != 0) return true;
     auto descriptor = std::make_shared<TDataInfomation>(ProductLocationOf(state.AppInfo),
                                                         platform::RegistryPath());
     descriptor->Mode = Env().ConnectionMode;

@@ -6,7 +6,8 @@
 
 namespace kerna {
 
-PeriodRange ApplyHojinPeriodRule(PeriodRange range, const db::DataSettings& data) {
+PeriodRange ApplyHojinPeriodRule(PeriodRange range, const db::DataSettings& data,
+                                 const char* notice) {
     range.StartSlot = data.DataStartSlot;
     if (data.KAISINO == 1) {
         if (range.EndSlot <= kFirstHalfEndSlot) {
@@ -16,7 +17,7 @@ PeriodRange ApplyHojinPeriodRule(PeriodRange range, const db::DataSettings& data
         }
     } else if (data.KAISINO > 1 && range.EndSlot != kClosingSlot) {
         range.EndSlot = kClosingSlot;
-        ShowMessage(MsgKind::Information, "期中開始のため、計算対象期間は通期に設定します。\r");
+        ShowMessage(MsgKind::Information, notice);
     }
     range.EndSlot = ClampEndSlot(range.EndSlot, data.DataLastSlot);
     return range;

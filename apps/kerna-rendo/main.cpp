@@ -9,9 +9,9 @@
 #include "common/MessageService.h"
 #include "db/TDM.h"
 #include "platform/NamedLock.h"
-#include "shell/Form1.h"
 #include "shell/SingleInstance.h"
 #include "ui/QtMessageService.h"
+#include "wizard/Form1.h"
 
 namespace {
 

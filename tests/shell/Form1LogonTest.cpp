@@ -18,7 +18,7 @@
 #include "db/Gengo.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
-#include "shell/Form1.h"
+#include "wizard/Form1.h"
 #include "shell/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
 #include "tests/shell/ModalDriver.h"

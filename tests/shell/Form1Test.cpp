@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "platform/CallerChannel.h"
-#include "shell/Form1.h"
+#include "wizard/Form1.h"
 #include "shell/LogonBox.h"
 #include "taxdata/hj21.h"
 #include "tests/shell/ModalDriver.h"

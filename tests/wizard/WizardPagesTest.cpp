@@ -1,0 +1,498 @@
+// The wizard window driven end to end on a demo installation (offscreen): the logon, the data
+// page with the data selection launched by name, the period rules of the conditions page, the
+// equity assignments with their dialog and the Delete key, the output file rules, the summary
+// and Finish, which writes the same file as the headless export; a notice-type stop and a
+// correction; and the run of a calling program. Every box is answered by the scripted messages.
+//
+// The data selection under "BzDataSenkaku" is a stand-in here that chooses the folder the test
+// names, as the real dialog does when the user picks a row.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "common/AppEnvironment.h"
+#include "db/Gengo.h"
+#include "db/OperatorSettings.h"
+#include "db/TDM.h"
+#include "platform/CallerChannel.h"
+#include "shell/LogonBox.h"
+#include "shell/ProcessLauncher.h"
+#include "tests/shell/ModalDriver.h"
+#include "tests/support/DemoInstallation.h"
+#include "tests/support/FbDatabase.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TempDir.h"
+#include "ui/TxKikanPanel16.h"
+#include "ui/TxWizard.h"
+#include "wizard/Form1.h"
+#include "wizard/JiyuuSentakuDialog.h"
+
+namespace kerna {
+namespace {
+
+using test::Child;
+using test::WhenModal;
+
+const std::string kGolden =
+    std::string(KERNA_SOURCE_DIR) + "/tests/wizard/golden/rec1-full-exclusive.xml";
+
+// Stands in for the data selection dialog: each launch takes the next answer (1 with a folder
+// chosen, anything else cancelled) and records the parameter lines it was given.
+class StandInSelection : public QObject, public ILaunchableProcess {
+  public:
+    struct Answer {
+        int result;
+        std::string folder;
+    };
+    static std::deque<Answer>& Answers() {
+        static std::deque<Answer> answers;
+        return answers;
+    }
+    static std::vector<std::vector<std::string>>& Launches() {
+        static std::vector<std::vector<std::string>> launches;
+        return launches;
+    }
+
+    int Execute(bool) override {
+        Launches().push_back(params_);
+        deleteLater();
+        if (Answers().empty()) return 2;
+        const Answer answer = Answers().front();
+        Answers().pop_front();
+        if (answer.result == 1) Env().CurrentDataDir = answer.folder;
+        return answer.result;
+    }
+    void SetParams(const std::vector<std::string>& lines) override { params_ = lines; }
+
+  private:
+    std::vector<std::string> params_;
+};
+
+test::DemoInstallation& Demo() {
+    static test::DemoInstallation demo;
+    return demo;
+}
+
+std::vector<std::string> Texts(const std::vector<test::ShownMessage>& shown) {
+    std::vector<std::string> texts;
+    for (const test::ShownMessage& message : shown) texts.push_back(message.text);
+    return texts;
+}
+
+class WizardPagesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(Demo().Ok());
+        for (const auto& [name, value] : Demo().Env()) {
+            const char* previous = std::getenv(name.c_str());
+            savedEnv_[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        test::ResetTestEnvironment();
+        db::Gengo().clear();
+        db::OpeInfo() = {};
+        RegisterProcess<StandInSelection>("BzDataSenkaku");
+        StandInSelection::Answers().clear();
+        StandInSelection::Launches().clear();
+    }
+    void TearDown() override {
+        form_.reset();
+        db::DestroyDM();
+        for (const auto& [name, value] : savedEnv_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+    // Creates the window with the command line and logs operator 10 on.
+    void Start(const std::vector<std::string>& args = {}, const char* code = "10",
+               const char* password = "demo") {
+        form_ = std::make_unique<TForm1>();
+        ASSERT_TRUE(form_->FormCreate(args));
+        ASSERT_TRUE(form_->InitApplication());
+        WhenModal<TLogonBox>([code, password](TLogonBox& box) {
+            QTest::keyClicks(&Child<QLineEdit>(box, "txtCode"), code);
+            QTest::keyClicks(&Child<QLineEdit>(box, "txtPassword"), password);
+            QTest::mouseClick(&Child<QPushButton>(box, "OKBtn"), Qt::LeftButton);
+        });
+        form_->show();
+        QElapsedTimer clock;
+        clock.start();
+        while (!form_->LoggedOn && messages_.TerminateCount() == 0 && clock.elapsed() < 20000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        ASSERT_TRUE(form_->LoggedOn);
+    }
+
+    template <typename Widget>
+    Widget& W(const char* name) {
+        return Child<Widget>(*form_, name);
+    }
+    QString Page() { return W<ui::TxWizard>("Wizard1").ActivePage(); }
+    void Next() { QTest::mouseClick(&W<QPushButton>("Button2"), Qt::LeftButton); }
+    void Back() { QTest::mouseClick(&W<QPushButton>("Button1"), Qt::LeftButton); }
+    // The data page's button with the stand-in choosing the demo's data rec.
+    void ChooseData(int rec) {
+        StandInSelection::Answers().push_back({1, Demo().DataDir(rec)});
+        QTest::mouseClick(&W<QPushButton>("btnDataSentaku"), Qt::LeftButton);
+    }
+    void ClickPanelCell(int cell) {
+        auto& panel = W<ui::TxKikanPanel16>("xKikanPanel3a");
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.CellRect(cell).center());
+    }
+    int Row(const char* gridName, const QString& sourceName) {
+        auto& grid = W<QTableWidget>(gridName);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            if (grid.item(row, 0)->text() == sourceName) return row;
+        }
+        ADD_FAILURE() << "no line " << sourceName.toStdString() << " in " << gridName;
+        return 0;
+    }
+    QString Assigned(const char* gridName, const QString& sourceName) {
+        return W<QTableWidget>(gridName).item(Row(gridName, sourceName), 1)->text();
+    }
+    // Double-clicks the line and picks target in the dialog.
+    void Assign(const char* gridName, const QString& sourceName, const QString& target) {
+        auto& grid = W<QTableWidget>(gridName);
+        const int row = Row(gridName, sourceName);
+        WhenModal<TJiyuuSentakuDialog>([target](TJiyuuSentakuDialog& dialog) {
+            auto& list = Child<QTreeWidget>(dialog, "ListView1");
+            list.clearSelection();
+            list.findItems(target, Qt::MatchExactly).first()->setSelected(true);
+            QTest::mouseClick(&Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+        });
+        grid.scrollTo(grid.model()->index(row, 1));
+        const QRect cell = grid.visualRect(grid.model()->index(row, 1));
+        // A double click as the platform delivers it: a click, then the second press.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    // From page2 with REC 1 chosen to page5 with the full year, tax-exclusive, and file.
+    void GoToSummary(const std::string& file) {
+        Next();
+        ASSERT_EQ(Page(), "page3");
+        ClickPanelCell(10);
+        QTest::mouseClick(&W<QRadioButton>("RadioButton3b"), Qt::LeftButton);
+        Next();
+        ASSERT_EQ(Page(), "page9");
+        Next();
+        ASSERT_EQ(Page(), "page4");
+        W<QLineEdit>("Edit4a").setText(QString::fromStdString(file));
+        Next();
+        ASSERT_EQ(Page(), "page5");
+    }
+    QStringList SummaryLines() { return W<QPlainTextEdit>("Memo5b").toPlainText().split('\n'); }
+
+    test::ScriptedMessages messages_;
+    std::unique_ptr<TForm1> form_;
+    std::map<std::string, std::optional<std::string>> savedEnv_;
+    test::TempDir out_;
+};
+
+TEST_F(WizardPagesTest, Rec1FromTheDataPageToTheWrittenFile) {
+    Start();
+    EXPECT_EQ(W<ui::TxWizard>("Wizard1").Pages(),
+              QStringList({"page1", "page2", "page3", "page9", "page4", "page5"}));
+    EXPECT_EQ(form_->size(), QSize(677, 439));
+    EXPECT_EQ(Page(), "page1");
+    Next();
+    ASSERT_EQ(Page(), "page2");
+
+    // Next without a data.
+    Next();
+    EXPECT_EQ(Page(), "page2");
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(
+        messages_.Shown()[0].text,
+        "会計データの選択が行われていません。\r「データ選択を開く」ボタンを押して選択して下さい。");
+    EXPECT_EQ(messages_.Shown()[0].kind, MsgKind::Warning);
+
+    ChooseData(1);
+    ASSERT_EQ(StandInSelection::Launches().size(), 1u);
+    EXPECT_EQ(StandInSelection::Launches()[0],
+              (std::vector<std::string>{"SyoriType=3", "JyokenSet=1", "DataType=-13", "CodeType=0",
+                                        "DataVerMajor=10", "FormStyle=2"}));
+    EXPECT_EQ(form_->DataInfoLines(),
+              QStringList({"データ区分=法人", "会社名=株式会社ベルダ商事", "会計年度=12期",
+                           "会計期間=2025/04/01 ～ 2026/03/31"}));
+    EXPECT_TRUE(form_->DataConnected);
+
+    // Cancelling the selection in its first pass keeps the data chosen before.
+    StandInSelection::Answers().push_back({2, ""});
+    QTest::mouseClick(&W<QPushButton>("btnDataSentaku"), Qt::LeftButton);
+    EXPECT_EQ(Env().CurrentDataDir, Demo().DataDir(1));
+    EXPECT_TRUE(form_->DataConnected);
+    EXPECT_EQ(form_->DataInfoLines().size(), 4);
+
+    Next();
+    ASSERT_EQ(Page(), "page3");
+    auto& panel = W<ui::TxKikanPanel16>("xKikanPanel3a");
+    EXPECT_TRUE(W<QLabel>("lblKikanComment").isVisible());
+    EXPECT_EQ(panel.Stno(), 0);
+    EXPECT_EQ(panel.Edno(), 15);
+    EXPECT_TRUE(W<QRadioButton>("RadioButton3b").isChecked()) << "REC 1 is kept tax-exclusive";
+    // A mouse selection up to the sixth month is the first half, a later one the full year.
+    ClickPanelCell(3);
+    EXPECT_EQ(std::make_pair(panel.Stno(), panel.Edno()), std::make_pair(0, 7));
+    ClickPanelCell(10);
+    EXPECT_EQ(std::make_pair(panel.Stno(), panel.Edno()), std::make_pair(0, 15));
+    // The same rule when the page is left.
+    panel.SetStno(2);
+    panel.SetEdno(3);
+    Next();
+    ASSERT_EQ(Page(), "page9");
+    EXPECT_EQ(std::make_pair(panel.Stno(), panel.Edno()), std::make_pair(0, 7));
+    Back();
+    panel.SetEdno(10);
+    Next();
+    EXPECT_EQ(std::make_pair(panel.Stno(), panel.Edno()), std::make_pair(0, 15));
+
+    // The equity lines are assigned by name.
+    ASSERT_EQ(Page(), "page9");
+    EXPECT_TRUE(W<QCheckBox>("SakuseiCheck9").isChecked());
+    EXPECT_FALSE(W<QFrame>("pnlHojinIryou").isVisible());
+    EXPECT_EQ(Assigned("KamokuList9a", "資本金"), "資本金");
+    EXPECT_EQ(Assigned("KamokuList9a", "繰越利益剰余金"), "繰越利益剰余金");
+    EXPECT_EQ(Assigned("KamokuList9b", "剰余金の配当"), "剰余金の配当");
+    // Delete empties a line; Next then names it.
+    auto& accounts = W<QTableWidget>("KamokuList9a");
+    accounts.setCurrentCell(Row("KamokuList9a", "資本金"), 0);
+    QTest::keyClick(&accounts, Qt::Key_Delete);
+    EXPECT_EQ(Assigned("KamokuList9a", "資本金"), "");
+    const size_t before = messages_.Shown().size();
+    Next();
+    EXPECT_EQ(Page(), "page9");
+    ASSERT_EQ(messages_.Shown().size(), before + 1);
+    EXPECT_EQ(messages_.Shown().back().text,
+              "[勘定科目]リストで\"資本金\"の割り当てが行われていません。\r\r"
+              "全ての項目を割り当ててから[次へ]をｸﾘｯｸしてください。\r");
+    // Assigned again through the dialog.
+    Assign("KamokuList9a", "資本金", "資本金");
+    EXPECT_EQ(Assigned("KamokuList9a", "資本金"), "資本金");
+    Next();
+    ASSERT_EQ(Page(), "page4");
+
+    // The output file rules.
+    auto& edit = W<QLineEdit>("Edit4a");
+    const std::pair<const char*, const char*> refused[] = {
+        {"", "中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r"},
+        {"/tmp/", "中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r"},
+        {"/rec1.xml",
+         "ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(/)直下にﾌｧｲﾙは指定できません。\r"
+         "別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r"},
+    };
+    for (const auto& [name, warning] : refused) {
+        edit.setText(name);
+        Next();
+        EXPECT_EQ(Page(), "page4") << name;
+        EXPECT_EQ(messages_.Shown().back().text, warning) << name;
+        EXPECT_EQ(W<QPushButton>("Button2").text(), "次へ(&N) >");
+    }
+    const std::string file = out_.File("rec1.xml");
+    edit.setText(QString::fromStdString(file));
+    Next();
+    ASSERT_EQ(Page(), "page5");
+    EXPECT_EQ(W<QPushButton>("Button2").text(), "完了(&F)");
+    EXPECT_EQ(
+        SummaryLines(),
+        QStringList({"【連動元情報】", " 会社名        : 株式会社ベルダ商事",
+                     " 会計年度      : 12 期", " 会計期間      : 2025年 4月 1日 ～ 2026年 3月31日",
+                     "", "【計算条件】", " 計算対象期間  : 2025年 4月 ～ 26年 3月",
+                     " 消費税計算区分: 税抜き", "", "【中間ﾌｧｲﾙ】",
+                     " " + QString::fromStdString(file), "", "【制限事項】",
+                     " １）法人決算書＞個別注記表タブ＞テンプレートで「ケルナ連動」選択時に限り、",
+                     " 　　個別注記表の連動をおこないます。"}));
+
+    const size_t beforeFinish = messages_.Shown().size();
+    Next();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->ResultCode(), RunResult::Written);
+    ASSERT_EQ(messages_.Shown().size(), beforeFinish + 1);
+    EXPECT_EQ(messages_.Shown().back().text, "中間ファイルが作成されました。\r");
+    EXPECT_TRUE(test::ReadFile(file) == test::ReadFile(kGolden))
+        << "not the headless export's file";
+}
+
+TEST_F(WizardPagesTest, MidYearDataIsAlwaysTakenForTheFullYear) {
+    Start();
+    Next();
+    ChooseData(2);
+    Next();
+    ASSERT_EQ(Page(), "page3");
+    auto& panel = W<ui::TxKikanPanel16>("xKikanPanel3a");
+    EXPECT_EQ(std::make_pair(panel.Stno(), panel.Edno()), std::make_pair(5, 15));
+    // A mouse selection of a shorter range is widened with the panel's notice.
+    messages_.Answer(MsgResult::Ok);
+    ClickPanelCell(8);
+    EXPECT_EQ(std::make_pair(panel.Stno(), panel.Edno()), std::make_pair(5, 15));
+    EXPECT_EQ(Texts(messages_.Shown()),
+              std::vector<std::string>{"期中開始のため、計算対象期間は「通期」を設定します。\r"});
+    // Leaving the page with a shorter range: the page's notice.
+    panel.SetEdno(9);
+    Next();
+    ASSERT_EQ(Page(), "page9");
+    EXPECT_EQ(std::make_pair(panel.Stno(), panel.Edno()), std::make_pair(5, 15));
+    ASSERT_EQ(messages_.Shown().size(), 2u);
+    EXPECT_EQ(messages_.Shown()[1].text, "期中開始のため、計算対象期間は通期に設定します。\r");
+    EXPECT_EQ(messages_.Shown()[1].kind, MsgKind::Information);
+    // Already the full year: no notice.
+    Back();
+    Next();
+    EXPECT_EQ(messages_.Shown().size(), 2u);
+}
+
+TEST_F(WizardPagesTest, MedicalCorporationShowsTheNoticeInsteadOfTheAssignments) {
+    Start();
+    Next();
+    ChooseData(4);
+    Next();
+    Next();
+    ASSERT_EQ(Page(), "page9");
+    EXPECT_TRUE(W<QFrame>("pnlHojinIryou").isVisible());
+    EXPECT_FALSE(W<QCheckBox>("SakuseiCheck9").isChecked());
+    EXPECT_FALSE(W<QCheckBox>("SakuseiCheck9").isEnabled());
+    Next();
+    EXPECT_EQ(Page(), "page4");
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// 繰越利益剰余金 assigned to 資本金, which takes neither the dividend nor the net income: the
+// builder's warning and the notice stop the run, the window stays; corrected, Finish writes.
+TEST_F(WizardPagesTest, NoticeStopKeepsTheWindowAndACorrectionFinishes) {
+    Start();
+    Next();
+    ChooseData(1);
+    Next();
+    ClickPanelCell(10);
+    QTest::mouseClick(&W<QRadioButton>("RadioButton3b"), Qt::LeftButton);
+    Next();
+    ASSERT_EQ(Page(), "page9");
+    Assign("KamokuList9a", "繰越利益剰余金", "資本金");
+    EXPECT_EQ(Assigned("KamokuList9a", "繰越利益剰余金"), "資本金");
+    Next();
+    const std::string file = out_.File("stopped.xml");
+    test::WriteFile(file, "previous");
+    W<QLineEdit>("Edit4a").setText(QString::fromStdString(file));
+    Next();
+    ASSERT_EQ(Page(), "page5");
+    Next();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(Page(), "page5");
+    EXPECT_EQ(form_->ResultCode(), RunResult::Cancelled);
+    EXPECT_TRUE(test::ReadFile(file) == "previous") << "the previous file was replaced";
+    ASSERT_GE(messages_.Shown().size(), 2u);
+    EXPECT_NE(
+        messages_.Shown().back().text.find("株主資本等変動計算書に項目の不整合がありました。"),
+        std::string::npos);
+    EXPECT_EQ(messages_.Shown().back().kind, MsgKind::Information);
+
+    Back();
+    Back();
+    ASSERT_EQ(Page(), "page9");
+    Assign("KamokuList9a", "繰越利益剰余金", "繰越利益剰余金");
+    Next();
+    Next();
+    ASSERT_EQ(Page(), "page5");
+    Next();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->ResultCode(), RunResult::Written);
+    EXPECT_TRUE(test::ReadFile(file) == test::ReadFile(kGolden)) << "not the golden file";
+}
+
+TEST_F(WizardPagesTest, RefusedDataAsksAgainAndTheNextChoiceOpens) {
+    // Operator 11 has no right on REC 3; the box's OK opens the selection again.
+    Start({}, "11", "yamada");
+    Next();
+    StandInSelection::Answers().push_back({1, Demo().DataDir(3)});
+    messages_.Answer(MsgResult::Ok);
+    ChooseData(1);
+    EXPECT_EQ(StandInSelection::Launches().size(), 2u);
+    EXPECT_EQ(Texts(messages_.Shown()),
+              std::vector<std::string>{"このデータを扱う権限がありません。\r"
+                                       "データ選択画面を開き、別のデータを選択しますか？\r"});
+    EXPECT_EQ(Env().CurrentDataDir, Demo().DataDir(1));
+    EXPECT_EQ(form_->DataInfoLines().value(1), "会社名=株式会社ベルダ商事");
+
+    // Refused again, and Cancel: no data at all.
+    StandInSelection::Answers().push_back({1, Demo().DataDir(3)});
+    messages_.Answer(MsgResult::Cancel);
+    QTest::mouseClick(&W<QPushButton>("btnDataSentaku"), Qt::LeftButton);
+    EXPECT_EQ(Env().CurrentDataDir, "");
+    EXPECT_FALSE(form_->DataConnected);
+    EXPECT_TRUE(form_->DataInfoLines().isEmpty());
+}
+
+TEST_F(WizardPagesTest, CallerModeHasNoFilePageNoSuccessBoxAndNotifiesTheCaller) {
+    platform::CallerListener caller(4711);
+    ASSERT_TRUE(caller.Ok());
+    const std::string file = out_.File("caller.xml");
+    Start({"4711,1025,5," + file});
+    EXPECT_EQ(W<ui::TxWizard>("Wizard1").Pages(),
+              QStringList({"page1", "page2", "page3", "page9", "page5"}));
+    EXPECT_EQ(W<QPlainTextEdit>("Memo1a").toPlainText(),
+              "『Belda財務10』から『法人税のケルナ』へデータの連動をおこないます。");
+    Next();
+    ChooseData(1);
+    Next();
+    Next();
+    Next();
+    ASSERT_EQ(Page(), "page5");
+    const QStringList summary = SummaryLines();
+    EXPECT_FALSE(summary.contains("【中間ﾌｧｲﾙ】"));
+    EXPECT_TRUE(summary.contains(" 計算対象期間  : 2025年 4月 ～ 26年 3月"));
+    Next();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->ResultCode(), RunResult::Written);
+    EXPECT_TRUE(messages_.Shown().empty()) << "no success box for a caller";
+    EXPECT_FALSE(test::ReadFile(file).empty());
+    form_.reset();
+    const std::optional<platform::CallerNotice> notice = caller.Wait(5000);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->CallerMessage, 1025);
+    EXPECT_EQ(notice->CallerParam, 5);
+    EXPECT_EQ(notice->ResultCode, 0);
+}
+
+TEST_F(WizardPagesTest, CancelAsksAndEndsWithResultOne) {
+    Start();
+    messages_.Answer(MsgResult::No);
+    QTest::mouseClick(&W<QPushButton>("btnCancel"), Qt::LeftButton);
+    EXPECT_TRUE(form_->isVisible());
+    messages_.Answer(MsgResult::Yes);
+    QTest::mouseClick(&W<QPushButton>("btnCancel"), Qt::LeftButton);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->ResultCode(), RunResult::Cancelled);
+    EXPECT_EQ(Texts(messages_.Shown()),
+              std::vector<std::string>(2,
+                                       "[キャンセル]ボタンが押されました。\r"
+                                       "連動データの作成ウィザードを終了してもよろしいですか？\r"));
+}
+
+}  // namespace
+}  // namespace kerna
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
