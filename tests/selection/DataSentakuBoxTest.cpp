@@ -13,9 +13,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -106,9 +108,17 @@ class DataSentakuBoxTest : public ::testing::Test {
         return rows;
     }
 
-    // Launches the window as the wizard does; act runs once it is up.
+    // Launches the window as the wizard does; act runs once it is up. A window that act
+    // leaves open fails the test and is closed, so that the test ends.
     int Launch(const std::string& lines, std::function<void(TDataSentakuBox&)> act) {
-        test::WhenModal<TDataSentakuBox>(std::move(act));
+        test::WhenModal<TDataSentakuBox>([act = std::move(act)](TDataSentakuBox& box) {
+            act(box);
+            QTimer::singleShot(kWaitMs, [open = QPointer<TDataSentakuBox>(&box)] {
+                if (!open || !open->isVisible()) return;
+                ADD_FAILURE() << "the window was left open";
+                open->QDialog::done(kSelectCancelled);
+            });
+        });
         return LaunchProcess("BzDataSenkaku", 1, lines);
     }
 
