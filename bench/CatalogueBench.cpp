@@ -1,10 +1,12 @@
 // The data list of a catalogue of 5,000 rows (make-demo --catalogue-rows 5000): Execute in each
 // sort kind, ascending and descending, against the bare fetch of the same rows in the same
-// order, so that what the list costs after the query is their difference.
+// order; and the list's own work after the query alone (each fetched row read into the list),
+// timed around the reads while the engine fetches and sorts outside them.
 // KERNA_BENCH_DEMO names an installation made that way; without it one is made in /tmp.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +14,7 @@
 
 #include "common/AppEnvironment.h"
 #include "db/TDM.h"
+#include "selection/DataListColumns.h"
 #include "selection/DataSentakuListCtl.h"
 
 namespace kerna {
@@ -109,6 +112,43 @@ void BM_BareFetch(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// Execute's statements, with only the reading of each fetched row into the list timed.
+void BM_AfterQuery(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    db::TDM& dm = db::DM();
+    const std::string from = " FROM DATALIST WHERE (GROUPID=:GROUPID)";
+    const bool byColumn = kind >= 2;
+    size_t rows = 0;
+    for (auto _ : state) {
+        std::chrono::steady_clock::duration reading{};
+        dm.IBTransactionDEF.StartTransaction();
+        TDataSentakuRecArray list;
+        list.reserve(kRows);
+        const std::string statements[] = {
+            std::string("SELECT ") + datalist::kColumns + from +
+                (byColumn ? " AND (ENTTEXT<>'') " : " ") + kNamedOrder[kind],
+            byColumn ? std::string("SELECT ") + datalist::kFreeColumns + from +
+                           " AND (ENTTEXT='') ORDER BY REC"
+                     : std::string()};
+        for (const std::string& sql : statements) {
+            if (sql.empty()) continue;
+            db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF, sql);
+            query.SetInteger("GROUPID", 10000);
+            query.Open();
+            const datalist::RowReader reader(query);
+            while (query.Next()) {
+                const auto start = std::chrono::steady_clock::now();
+                reader.Read(list.emplace_back());
+                reading += std::chrono::steady_clock::now() - start;
+            }
+        }
+        dm.IBTransactionDEF.Commit();
+        rows = list.size();
+        state.SetIterationTime(std::chrono::duration<double>(reading).count());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void Kinds(benchmark::internal::Benchmark* b) {
     for (int kind = 1; kind <= 7; ++kind) {
         b->Args({kind, 0});
@@ -118,6 +158,7 @@ void Kinds(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Execute)->Apply(Kinds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareFetch)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfterQuery)->DenseRange(1, 7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kerna

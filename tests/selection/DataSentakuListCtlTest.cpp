@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/AppEnvironment.h"
+#include "db/OperatorSettings.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
 #include "selection/DataSentakuListCtl.h"
@@ -33,6 +34,23 @@ struct Row {
     int gassan = 0;
     int kyoyuLock = 0;
 };
+
+TEST(MakeKikanTextTest, CalendarOrEraDaysByTheOperatorsSetting) {
+    struct Case {
+        bool era;
+        std::string first, last, text;
+    } cases[] = {
+        {false, "2025/04/01", "2026/03/31", "2025/04/01 ～ 2026/03/31"},
+        {true, "2025/04/01", "2026/03/31", "令和 07/04/01 ～ 令和 08/03/31"},
+        {true, "2019/04/01", "2020/03/31", "平成 31/04/01 ～ 令和 02/03/31"},
+        {true, "", "", " ～ "},
+    };
+    for (const Case& c : cases) {
+        db::OpeInfo().EraDisplay = c.era;
+        EXPECT_EQ(MakeKikanText(ParseDate(c.first), ParseDate(c.last)), c.text) << c.first;
+    }
+    db::OpeInfo().EraDisplay = false;
+}
 
 class DataSentakuListCtlTest : public ::testing::Test {
   protected:
