@@ -343,6 +343,8 @@ demo_catalogue() {
 6 2 10 $data/0006/02" \
         "$(q "$sys" "SELECT REC, ROWNO, GASSAN, PASNAME FROM CHILD_DATALIST WHERE GROUPID = 10000 ORDER BY REC, ROWNO;")"
     expect_eq "the broken data's descriptor" 10 "$(ini_value "$data/0007/bdacc.ini" STATUS)"
+    expect_eq "the merged data's stored kind and its descriptor" "1 1" \
+        "$(q "$data/0006/bdacc.fdb" "SELECT ATEXT FROM ACCREG WHERE AGROUP = '基本設定' AND ACODE = '合算データ区分';") $(ini_value "$data/0006/bdacc.ini" GASSANKBN)"
     local folder
     for folder in 0006 0006/01 0006/02 0007 0121; do
         expect_eq "area $folder: catalogue name = ACCDEF1" \
