@@ -111,15 +111,18 @@ class TDataSentakuListCtl {
     int DataPlace() const { return dataPlace_; }
     const std::string& TableName() const { return table_; }
 
-    // Builds DataList: without kyoyuLockFilter 0 the rows with KYOYULOCK 1 are left out; the
-    // sort kind (DataListSort) orders the named rows, and for kinds 2 to 7 the free areas
-    // follow them by REC (by folder for kind 5). ownOrderBy is the whole "ORDER BY ..." text
-    // for kind 0. False (an empty list, reported) when the catalogue cannot be read.
+    // Builds DataList and ChildList: with kyoyuLockFilter 1 the fetched shared rows
+    // (KYOYULOCK 1) are left out; the sort kind (DataListSort) orders the named rows, and for
+    // kinds 2 to 7 the free areas follow them by REC (by folder for kind 5). ownOrderBy is the
+    // whole "ORDER BY ..." text for kind 0 (catalogue columns only). False (an empty list,
+    // reported) when the catalogue cannot be read.
     bool Execute(int kyoyuLockFilter, int sortKind, const std::string& ownOrderBy, bool descending);
 
     // how 0: by REC (by REC and ROWNO from CHILD_DATALIST when row.GASSAN is 10); how 1: by
     // the folder in row.PASNAME (a working folder is mapped back first; any separator and
-    // case). With report false a database failure is thrown instead of reported.
+    // case; the members are searched when the list's table has no such folder). False when no
+    // row is found; by folder the row is then the folder's empty row. With report false a
+    // database failure is thrown instead of reported.
     bool GetDataListRecord(int how, TDataListRec& row, bool report = true);
     // The empty row of a folder.
     void InitDataListRec(TDataListRec& row, const std::string& folder) const;
@@ -132,8 +135,9 @@ class TDataSentakuListCtl {
     // Removes an added area (every added area with that folder) and its members; a standard
     // area (REC up to DataListCnt) keeps its row.
     bool DeleteDataListRecord(const TDataListRec& row, bool report = true);
-    // Server installations: the added areas numbered DataListCnt + 1, + 2, ... in REC order.
-    // Throws what failed after rolling back a transaction it started.
+    // Server installations: the added areas numbered DataListCnt + 1, + 2, ... in REC order,
+    // their members moving with them. Throws what failed after rolling back a transaction it
+    // started.
     void RenumberDataList();
 
     // The members of parent (CHILD_DATALIST, by PASNAME) into parent.Child / ChildCnt.
@@ -149,7 +153,9 @@ class TDataSentakuListCtl {
     int GetDataFolderName(int increment);
     // Whether a row of the group has this folder (any separator and case).
     bool IsDataPathToroku(const std::string& folder);
-    // Maps a working folder back to its catalogue path into row.PASNAME (see the .cpp).
+    // The catalogue path of a folder into row.PASNAME: in a stand-alone installation the
+    // shared folder of a working copy below SystemDbDir (a member's when row.GASSAN is 10),
+    // else the folder itself. False for an empty folder or a failed read.
     bool GetLocalPathToData(const std::string& folder, TDataListRec& row);
     // Maps a working folder to its shared path and the row's KYOYULOCK and NETDRIVE; the
     // folder itself with both 0 when it is no working copy of a shared data.
