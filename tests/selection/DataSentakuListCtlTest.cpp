@@ -546,5 +546,56 @@ TEST_F(DataSentakuListCtlTest, AFailedReadIsReportedOrPassedOn) {
               std::string::npos);
 }
 
+TEST_F(DataSentakuListCtlTest, AnotherDataPlaceKeepsToItsOwnRows) {
+    auto addEx = [](int place, int rec, const std::string& ent, const std::string& pas) {
+        Exec(
+            "INSERT INTO DATALIST_EX (REC,GROUPID,DATAPLACEREC,PASNAME,ENTTEXT) "
+            "VALUES (:REC,10000,:PLACE,:PASNAME,:ENTTEXT)",
+            [&](db::Query& q) {
+                q.SetInteger("REC", rec);
+                q.SetInteger("PLACE", place);
+                q.SetString("PASNAME", pas);
+                q.SetString("ENTTEXT", ent);
+            });
+    };
+    Add({1, "本来の場所", "/srv/data/0001"});
+    addEx(2, 1, "場所2の1", "/srv/place2/0001");
+    addEx(2, 2, "", "/srv/place2/0002");
+    addEx(2, 125, "場所2の追加", "/srv/place2/0125");
+    addEx(3, 1, "場所3の1", "/srv/place3/0001");
+    addEx(3, 130, "場所3の追加", "/srv/place3/0130");
+
+    TDataSentakuListCtl ctl;
+    ctl.SetDataPlace(2);  // a stand-alone controller has only the group's own list
+    EXPECT_EQ(ctl.TableName(), "DATALIST");
+    ctl.Mode = 1;
+    ctl.SetDataPlace(2);
+    EXPECT_EQ(ctl.TableName(), "DATALIST_EX");
+    ASSERT_TRUE(ctl.Execute(0, kSortName, {}, false));
+    EXPECT_EQ(Recs(ctl.DataList), (std::vector<int>{1, 125, 2}));
+    EXPECT_EQ(ctl.DataList[0].ENTTEXT, "場所2の1");
+    EXPECT_EQ(ctl.GetDataFolderName(1), 126);
+
+    TDataListRec row;
+    row.PASNAME = "/SRV/PLACE2/0125";
+    ASSERT_TRUE(ctl.GetDataListRecord(1, row));
+    EXPECT_EQ(row.REC, 125);
+    row.PASNAME = "/srv/place3/0130";
+    EXPECT_FALSE(ctl.GetDataListRecord(1, row));
+
+    TDataListRec added;
+    ctl.InitDataListRec(added, "/srv/place2/0131");
+    added.REC = 131;
+    added.ENTTEXT = "場所2の新規";
+    ASSERT_TRUE(ctl.InsertDataListRecord(added));
+    ctl.RenumberDataList();
+    EXPECT_EQ(Column("SELECT REC FROM DATALIST_EX WHERE DATAPLACEREC = 2 ORDER BY REC"),
+              (std::vector<int>{1, 2, 121, 122}));
+    EXPECT_EQ(Column("SELECT REC FROM DATALIST_EX WHERE DATAPLACEREC = 3 ORDER BY REC"),
+              (std::vector<int>{1, 130}));
+    EXPECT_EQ(Column("SELECT REC FROM DATALIST ORDER BY REC"), std::vector<int>{1});
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
 }  // namespace
 }  // namespace kerna
