@@ -104,6 +104,7 @@ void TDataSentaku::LoadList() {
 
 void TDataSentaku::Rebuild() {
     ctl_.Execute(0, SortKindOfColumn(conditions_.SortColumn), {}, conditions_.SortDescending);
+    for (TDataSentakuRec& row : ctl_.DataList) TDataSentakuListCtl::NumberChildNames(row);
     shown_ = FilterRows(conditions_, ctl_.DataList);
     Show();
 }

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -31,7 +32,8 @@ constexpr int kNameWidthWithIcons = 248;
 constexpr int kRowsAbovePrevious = 6;
 constexpr int kSearchBoxAbove = 12;
 constexpr int kSearchBoxLeft = 4;
-constexpr int kHintLines = 4;
+// The longest hint, the stand-alone one, takes five lines at this width.
+constexpr int kHintLines = 5;
 constexpr const char* kKeyNames[kKeyCount] = {"btnEsc", "btnF1", "btnF2", "btnF3", "btnF4",
                                               "btnF5",  "btnF6", "btnF7", "btnF8", "btnF12"};
 constexpr const char* kHintProperty = "hint";
@@ -133,7 +135,9 @@ QWidget* TDataSentakuBox::MakeBottomPanel() {
     memoHint_->setObjectName("memoHint");
     memoHint_->setReadOnly(true);
     memoHint_->setFocusPolicy(Qt::NoFocus);
-    memoHint_->setFixedHeight(memoHint_->fontMetrics().lineSpacing() * kHintLines + 10);
+    const int margins =
+        2 * (memoHint_->frameWidth() + static_cast<int>(memoHint_->document()->documentMargin()));
+    memoHint_->setFixedHeight(memoHint_->fontMetrics().lineSpacing() * kHintLines + margins);
     column->addWidget(memoHint_);
     auto* keys = new QHBoxLayout;
     for (int key = 0; key < kKeyCount; ++key) {

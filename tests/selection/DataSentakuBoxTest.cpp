@@ -219,6 +219,17 @@ TEST_F(DataSentakuBoxTest, WizardLinesListCorporationsOfVersionTenAndEnterChoose
         EXPECT_EQ(model.index(first, kColNendo).data().toString(), "12 期");
         EXPECT_EQ(model.index(first, kColFolder).data().toString(), "~/data/0001");
         EXPECT_EQ(model.index(first, kColVersion).data().toString(), "10版");
+        // The merged data of area 6 with its two members directly below it.
+        const int merged = RowOfRec(box, 6);
+        ASSERT_GE(merged, 0);
+        for (int member : {1, 2}) {
+            EXPECT_TRUE(s.IsMember(merged + member));
+            EXPECT_EQ(model.index(merged + member, kColNo).data().toString(), "");
+            EXPECT_TRUE(model.index(merged + member, kColName)
+                            .data()
+                            .toString()
+                            .startsWith(QString("0%1 ").arg(member)));
+        }
         ClickRow(box, first);
         QTest::keyClick(&Grid(box), Qt::Key_Return);
     });
