@@ -94,6 +94,8 @@ void TDataSentakuBox::FormCreate() {
         "QLabel { background: #ffffc0; border: 1px solid #808080; padding: 1px 4px; }");
     lblSearch_->hide();
     searchTimer_.setSingleShot(true);
+    // The pauses of the search are part of its feel: kept to the millisecond.
+    searchTimer_.setTimerType(Qt::PreciseTimer);
     connect(&searchTimer_, &QTimer::timeout, this, &TDataSentakuBox::IncrementalTimeout);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && isAncestorOf(now)) {
