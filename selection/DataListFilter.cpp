@@ -30,13 +30,25 @@ std::string VersionText(int major, int minor1) {
     return text;
 }
 
+// Version numbers compare as numbers, so that 10.0 is not below 9.0 (as text it would be);
+// a condition that is no "major.minor" compares as text.
+bool AtLeast(const TDataListRec& row, const std::string& condition) {
+    int major = 0;
+    int minor1 = 0;
+    char rest = 0;
+    if (std::sscanf(condition.c_str(), "%d.%d%c", &major, &minor1, &rest) != 2) {
+        return VersionText(row.VER_MAJOR, row.VER_MINOR1) >= condition;
+    }
+    return row.VER_MAJOR > major || (row.VER_MAJOR == major && row.VER_MINOR1 >= minor1);
+}
+
 bool VersionMatches(const TDataKensakuRec& c, const TDataListRec& row) {
     if (c.Version.empty()) return true;
     switch (c.VersionMode) {
         case kVersionMajor:
             return std::to_string(row.VER_MAJOR) == c.Version;
         case kVersionAtLeast:
-            return VersionText(row.VER_MAJOR, row.VER_MINOR1) >= c.Version;
+            return AtLeast(row, c.Version);
         default:
             return VersionText(row.VER_MAJOR, row.VER_MINOR1) == c.Version;
     }

@@ -95,8 +95,13 @@ TEST(DataListFilterTest, EachConditionAsItsRuleSays) {
     TDataKensakuRec more = Active();
     more.Version = "5.1";
     more.VersionMode = kVersionAtLeast;
-    EXPECT_TRUE(RowMatches(more, five));  // "5.10" is not below "5.1" as text
+    EXPECT_TRUE(RowMatches(more, five));  // 5.10 is not below 5.1
     EXPECT_FALSE(RowMatches(more, old));
+    more.Version = "5.11";
+    EXPECT_FALSE(RowMatches(more, five));
+    more.Version = "9.0";  // as text "10.2" would be below "9.0"
+    EXPECT_TRUE(RowMatches(more, corporation));
+    EXPECT_FALSE(RowMatches(more, five));
     TDataKensakuRec exact = Active();
     exact.Version = "10.2";
     EXPECT_TRUE(RowMatches(exact, corporation));
