@@ -246,6 +246,29 @@ TEST_F(DataSentakuBoxTest, WizardLinesListCorporationsOfVersionTenAndEnterChoose
               (std::vector<std::vector<std::string>>{{demo_->DataDir(1)}}));
 }
 
+TEST_F(DataSentakuBoxTest, DoubleClickChoosesTheRowAndF12TheFocusedOne) {
+    const int clicked = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+        QTableView& grid = Grid(box);
+        const QModelIndex index = grid.model()->index(RowOfRec(box, 4), kColName);
+        grid.scrollTo(index);
+        // A double-click comes after the press of its first click, as the view needs it.
+        const QPoint at = grid.visualRect(index).center();
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+    });
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(Env().CurrentDataDir, demo_->DataDir(4));
+    const int pressed = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+        EXPECT_EQ(FocusedRow(box), RowOfRec(box, 4));  // the data chosen before
+        ClickRow(box, RowOfRec(box, 2));
+        QTest::keyClick(&Grid(box), Qt::Key_F12);
+    });
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(Env().CurrentDataDir, demo_->DataDir(2));
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
 TEST_F(DataSentakuBoxTest, DataInUseByAnotherOperatorIsRefusedWithTheStateBoxAndStaysOpen) {
     SetState(2, 2, 100000011, "山田　花子");
     bool stayed = false;
