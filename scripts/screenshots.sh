@@ -99,6 +99,11 @@ capture() {
     shot progress "連動データの作成中" "連動ﾃﾞｰﾀの作成" -- "$apps/kerna-screens" progress
     shot period-april-march "計算対象期間" -- "$apps/kerna-screens" period-april-march
     shot period-six-months "計算対象期間" -- "$apps/kerna-screens" period-six-months
+    local wizard="法人税のケルナ（平成21年度版 以降） from Belda財務10" state
+    for state in intro data conditions equity equity-medical file summary; do
+        shot "wizard-$state" "$wizard" -- env XDG_DOCUMENTS_DIR="$HOME/Documents" \
+            "$apps/kerna-screens" "wizard-$state"
+    done
     kill "$WM_PID"
 }
 

@@ -65,7 +65,9 @@ QTableWidget* MakeEquityGrid(QWidget* parent, const char* name, const QRect& pla
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(18);
-    grid->horizontalHeader()->setDefaultSectionSize(200);
+    grid->horizontalHeader()->setDefaultSectionSize(190);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->setWordWrap(false);
     return grid;
@@ -140,9 +142,9 @@ void TForm1::BuildPage9(QWidget* page) {
                                     "株主資本等変動計算書を作成する");
     connect(SakuseiCheck9, &QCheckBox::clicked, this, [this] { SakuseiCheck9Click(); });
     Label2 = MakeLabel(page, "Label2", QRect(kLeft, 60, 200, 18), "[勘定科目]");
-    KamokuList9a = MakeEquityGrid(page, "KamokuList9a", QRect(kLeft, 78, 424, 124));
+    KamokuList9a = MakeEquityGrid(page, "KamokuList9a", QRect(kLeft, 78, 430, 124));
     Label3 = MakeLabel(page, "Label3", QRect(kLeft, 208, 200, 18), "[変動事由]");
-    KamokuList9b = MakeEquityGrid(page, "KamokuList9b", QRect(kLeft, 226, 424, 124));
+    KamokuList9b = MakeEquityGrid(page, "KamokuList9b", QRect(kLeft, 226, 430, 124));
     for (QTableWidget* grid : {KamokuList9a, KamokuList9b}) {
         connect(grid, &QTableWidget::cellDoubleClicked, this,
                 [this, grid](int row) { JiyuuList8DblClick(grid, row); });

@@ -9,6 +9,8 @@
 #include "common/MessageService.h"
 #include "db/TDM.h"
 #include "platform/NamedLock.h"
+#include "selection/DataSentakuBox.h"
+#include "shell/LaunchCursorGui.h"
 #include "shell/SingleInstance.h"
 #include "ui/QtMessageService.h"
 #include "wizard/Form1.h"
@@ -46,6 +48,9 @@ int main(int argc, char** argv) {
         return kerna::RunResultNumber(kerna::RunResult::Failed);
     }
     QApplication::setApplicationName("連動ﾃﾞｰﾀの作成");
+    // The dialogs the wizard starts by name, and the screen's hourglass while one starts.
+    kerna::RegisterSelectionProcesses();
+    kerna::InstallGuiLaunchCursor();
 
     auto form = std::make_unique<kerna::TForm1>();
     if (!form->FormCreate(Parameters(argc, argv)) || !form->InitApplication()) {

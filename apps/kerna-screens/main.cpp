@@ -4,37 +4,48 @@
 // from kerna-rendo itself.
 //
 // States: data-server, confirmation, state-box, progress, period-april-march,
-// period-six-months. The data-server dialog reads the AppInfo.ini that KERNA_APPINFO names (the
-// demo's) for its data path.
+// period-six-months, and the wizard window on the demo at each page (wizard-intro, wizard-data,
+// wizard-conditions, wizard-equity, wizard-equity-medical, wizard-file, wizard-summary), logged
+// on as KERNA_OPERATOR with KERNA_PASSWORD. The data-server dialog reads the AppInfo.ini that
+// KERNA_APPINFO names (the demo's) for its data path.
 
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "common/AppEnvironment.h"
 #include "common/IniFile.h"
 #include "common/MessageService.h"
 #include "common/PeriodModel.h"
+#include "db/TDM.h"
 #include "platform/KnownFolders.h"
 #include "shell/AppInfo.h"
 #include "shell/AppIniCreateBox.h"
+#include "shell/LogonBox.h"
+#include "shell/ProcessLauncher.h"
 #include "ui/KikanCells.h"
 #include "ui/QtMessageService.h"
 #include "ui/TMessageBox.h"
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
 #include "ui/WindowPlacement.h"
+#include "wizard/Form1.h"
 
 namespace {
 
@@ -146,6 +157,84 @@ kerna::Date Day(int y, unsigned m, unsigned d) {
     return kerna::Date{year{y}, month{m}, day{d}};
 }
 
+// The demo's data folder of a catalogue record.
+std::string DemoDataDir(int rec) {
+    char folder[8];
+    std::snprintf(folder, sizeof folder, "%04d", rec);
+    return kerna::platform::CommonAppDataDir() + "/Belda/Zaimu/data/" + folder;
+}
+
+// Chooses the demo data of ScreenSelection::Rec, as the user would in the data selection.
+class ScreenSelection : public QObject, public kerna::ILaunchableProcess {
+  public:
+    static inline int Rec = 1;
+    int Execute(bool) override {
+        kerna::Env().CurrentDataDir = DemoDataDir(Rec);
+        deleteLater();
+        return 1;
+    }
+    void SetParams(const std::vector<std::string>&) override {}
+};
+
+std::string EnvText(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+void Click(QWidget& form, const char* button) {
+    form.findChild<QPushButton*>(button)->click();
+}
+
+// The screenshot script stops each state with SIGTERM, which the database engine would hold up:
+// the logon record is given back once the page is up, and the signal ends the process at once.
+void EndOnTerminate(kerna::TForm1& form) {
+    kerna::db::DM().DeleteLogonInfo();
+    form.LoggedOn = false;
+    struct sigaction action {};
+    action.sa_handler = [](int) { _exit(0); };
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Logs on through the logon dialog once it is up, then leads the wizard to page with rec and
+// gives the window its caption back, so the picture is taken only there.
+void LeadTo(kerna::TForm1& form, const QString& page, int rec, const QString& caption) {
+    auto* logon = qobject_cast<kerna::TLogonBox*>(QApplication::activeModalWidget());
+    if (!logon) {
+        QTimer::singleShot(100, &form,
+                           [&form, page, rec, caption] { LeadTo(form, page, rec, caption); });
+        return;
+    }
+    logon->findChild<QLineEdit*>("txtCode")->setText(
+        QString::fromStdString(EnvText("KERNA_OPERATOR")));
+    logon->findChild<QLineEdit*>("txtPassword")
+        ->setText(QString::fromStdString(EnvText("KERNA_PASSWORD")));
+    Click(*logon, "OKBtn");
+    QTimer::singleShot(0, &form, [&form, page, rec, caption] {
+        const QStringList order = {"page1", "page2", "page3", "page9", "page4", "page5"};
+        ScreenSelection::Rec = rec;
+        form.findChild<QLineEdit*>("Edit4a")->setText(
+            QString::fromStdString(form.DocumentsFolder + "/ベルダ商事_第12期.xml"));
+        const int target = static_cast<int>(order.indexOf(page));
+        for (int step = 0; step <= target; ++step) {
+            if (order[step] == "page2") Click(form, "btnDataSentaku");
+            if (step < target) Click(form, "Button2");
+        }
+        EndOnTerminate(form);
+        form.setWindowTitle(caption);
+    });
+}
+
+int ShowWizard(const QString& page, int rec) {
+    kerna::RegisterProcess<ScreenSelection>("BzDataSenkaku");
+    auto* form = new kerna::TForm1;
+    if (!form->FormCreate({}) || !form->InitApplication()) return 1;
+    const QString caption = form->windowTitle();
+    form->setWindowTitle("準備中");
+    form->show();
+    LeadTo(*form, page, rec, caption);
+    return QApplication::exec();
+}
+
 const std::map<std::string, std::function<int()>>& States() {
     static const std::map<std::string, std::function<int()>> states{
         {"data-server", ShowDataServer},
@@ -154,6 +243,13 @@ const std::map<std::string, std::function<int()>>& States() {
         {"progress", ShowProgress},
         {"period-april-march", [] { return ShowPeriod(Day(2025, 4, 1), Day(2026, 3, 31)); }},
         {"period-six-months", [] { return ShowPeriod(Day(2025, 10, 1), Day(2026, 3, 31)); }},
+        {"wizard-intro", [] { return ShowWizard("page1", 1); }},
+        {"wizard-data", [] { return ShowWizard("page2", 1); }},
+        {"wizard-conditions", [] { return ShowWizard("page3", 1); }},
+        {"wizard-equity", [] { return ShowWizard("page9", 1); }},
+        {"wizard-equity-medical", [] { return ShowWizard("page9", 4); }},
+        {"wizard-file", [] { return ShowWizard("page4", 1); }},
+        {"wizard-summary", [] { return ShowWizard("page5", 1); }},
     };
     return states;
 }
