@@ -125,28 +125,28 @@ class SharedTransferTest : public ::testing::Test {
         db::DestroyDM();
     }
 
-    static void SetRow(const std::string& pasName, int kyoyuLock) {
+    static void SetRow(const std::string& pasName, int kyoyuLock, int rec = kSharedRec) {
         db::TDM& dm = db::DM();
         db::Transaction tr(dm.IBDatabaseDEF, db::kReadCommitted);
         tr.StartTransaction();
         db::Query q(dm.IBDatabaseDEF, tr,
-                    "UPDATE DATALIST SET PASNAME=:PASNAME,KYOYULOCK=:KYOYULOCK "
+                    "UPDATE DATALIST SET PASNAME=:PASNAME,KYOYULOCK=:KYOYULOCK,NETDRIVE=1 "
                     "WHERE REC=:REC AND GROUPID=:GROUPID");
         q.SetString("PASNAME", pasName);
         q.SetInteger("KYOYULOCK", kyoyuLock);
-        q.SetInteger("REC", kSharedRec);
+        q.SetInteger("REC", rec);
         q.SetInteger("GROUPID", Env().GroupId);
         q.ExecSQL();
         q.Close();
         tr.Commit();
     }
-    static int KyoyuLock() {
+    static int KyoyuLock(int rec = kSharedRec) {
         db::TDM& dm = db::DM();
         db::Transaction tr(dm.IBDatabaseDEF, db::kReadCommitted);
         tr.StartTransaction();
         db::Query q(dm.IBDatabaseDEF, tr,
                     "SELECT KYOYULOCK FROM DATALIST WHERE REC=:REC AND GROUPID=:GROUPID");
-        q.SetInteger("REC", kSharedRec);
+        q.SetInteger("REC", rec);
         q.SetInteger("GROUPID", Env().GroupId);
         q.Open();
         const int lock = q.Next() ? q.AsInteger("KYOYULOCK") : -1;
@@ -498,6 +498,84 @@ TEST_F(SharedTransferTest, AStoreStoppedPartWayLeavesTheServerCopyAsItWas) {
         EXPECT_EQ(ReadFiles(serverLocal_).at("bdacc.fdb"), ReadFiles(work_).at("bdacc.fdb"));
         EXPECT_EQ(State(serverLocal_).ShareStatus, 1);
     }
+}
+
+// The merged data of area 6 kept on the server: its members come with it, and storing it
+// replaces the server's member folders by those of the working copy.
+class SharedMergedTest : public SharedTransferTest {
+  protected:
+    void SetUp() override {
+        SharedTransferTest::SetUp();
+        mergedLocal_ = demo_->Path() + "/server/0006";
+        mergedServer_ = "/" + mergedLocal_;
+        mergedWork_ = demo_->DataDir(6);
+        // The demo's area 6 as made, kept once for every test of the suite.
+        const std::string pristine = demo_->Path() + "/pristine-0006";
+        if (!fs::exists(pristine)) fs::copy(mergedWork_, pristine, fs::copy_options::recursive);
+        for (const std::string& folder : {mergedLocal_, mergedWork_}) {
+            fs::remove_all(folder);
+            fs::copy(pristine, folder, fs::copy_options::recursive);
+        }
+        SetRow(mergedServer_, 0, 6);
+    }
+    TDataSentakuRec Row() {
+        TDataSentakuRec row;
+        EXPECT_TRUE(GetSharedRow(list_, mergedWork_, row));
+        return row;
+    }
+    std::string mergedLocal_, mergedServer_, mergedWork_;
+};
+
+TEST_F(SharedMergedTest, MembersAreFetchedAndTheStoreReplacesTheServersMembers) {
+    TDataSentakuRec row = Row();
+    ASSERT_EQ(row.REC, 6);
+    ASSERT_EQ(FetchSharedRow(list_, descriptor_, row, false), 1);
+    EXPECT_EQ(KyoyuLock(6), 1);
+    EXPECT_EQ(row.GASSAN, 1);
+    ASSERT_EQ(row.Child.size(), 2u);
+    for (const char* name : {"01", "02"}) {
+        SCOPED_TRACE(name);
+        const std::string member = mergedLocal_ + "/" + name;
+        EXPECT_EQ(ReadFiles(mergedWork_ + "/" + name).at("bdacc.fdb"),
+                  ReadFiles(member).at("bdacc.fdb"));
+        EXPECT_EQ(State(member).ShareStatus, 2);
+        EXPECT_EQ(State(member).ShareOpCode, kDemoOperator);
+    }
+    // The catalogue's members name the server's folders and are fetched with the data.
+    TDataSentakuRec listed = Row();
+    ASSERT_EQ(listed.Child.size(), 2u);
+    EXPECT_EQ(listed.Child[0].PASNAME, mergedServer_ + "/01");
+    EXPECT_EQ(listed.Child[0].KYOYULOCK, 1);
+    EXPECT_EQ(listed.Child[0].WorkFolder, mergedWork_ + "/01");
+
+    // Member 02 leaves the working copy; member 01 is worked on.
+    TDataInfomationRec renamed;
+    renamed.DataListName = "構成1 作業後";
+    ASSERT_TRUE(descriptor_.UpdateDataInfomation({}, mergedWork_ + "/01", renamed));
+    fs::remove_all(mergedWork_ + "/02");
+    ASSERT_EQ(StoreSharedRow(list_, descriptor_, listed, false), 1);
+    EXPECT_EQ(KyoyuLock(6), 0);
+    EXPECT_FALSE(fs::exists(mergedLocal_ + "/02"));
+    EXPECT_EQ(ReadFiles(mergedLocal_ + "/01").at("bdacc.fdb"),
+              ReadFiles(mergedWork_ + "/01").at("bdacc.fdb"));
+    EXPECT_EQ(State(mergedLocal_ + "/01").ShareStatus, 1);
+    EXPECT_EQ(State(mergedLocal_).ShareStatus, 1);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// A member that cannot be fetched fails the whole data: not fetched, every server copy free.
+TEST_F(SharedMergedTest, AMemberHeldElsewhereFailsTheWholeFetch) {
+    TDataInfomationRec held = State(mergedLocal_ + "/02");
+    held.ShareStatus = 2;
+    held.ShareOpCode = kOtherOperator;
+    held.ShareOperator = "別の担当者";
+    descriptor_.WriteIniFile(mergedLocal_ + "/02", TDataInfomation::kStatusSection, held);
+    TDataSentakuRec row = Row();
+    EXPECT_EQ(FetchSharedRow(list_, descriptor_, row, false), 0);
+    EXPECT_EQ(KyoyuLock(6), 0);
+    EXPECT_EQ(State(mergedLocal_).ShareStatus, 1);
+    EXPECT_EQ(State(mergedLocal_ + "/01").ShareStatus, 1);
+    EXPECT_EQ(State(mergedLocal_ + "/02").ShareOpCode, kOtherOperator);
 }
 
 }  // namespace
