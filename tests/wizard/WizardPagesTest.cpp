@@ -7,50 +7,20 @@
 // The data selection under "BzDataSenkaku" is a stand-in here that chooses the folder the test
 // names, as the real dialog does when the user picks a row.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QElapsedTimer>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableWidget>
-#include <QTest>
-#include <QTreeWidget>
 #include <deque>
-#include <filesystem>
-#include <map>
-#include <optional>
 
-#include "common/AppEnvironment.h"
-#include "db/Gengo.h"
-#include "db/OperatorSettings.h"
-#include "db/TDM.h"
 #include "platform/CallerChannel.h"
-#include "shell/LogonBox.h"
 #include "shell/ProcessLauncher.h"
-#include "tests/shell/ModalDriver.h"
-#include "tests/support/DemoInstallation.h"
-#include "tests/support/FbDatabase.h"
-#include "tests/support/ScriptedMessages.h"
-#include "tests/support/TempDir.h"
-#include "ui/TxKikanPanel16.h"
-#include "ui/TxWizard.h"
-#include "wizard/Form1.h"
-#include "wizard/JiyuuSentakuDialog.h"
+#include "tests/wizard/WizardDriver.h"
 
 namespace kerna {
 namespace {
 
 using test::Child;
+using test::Demo;
+using test::kGolden;
+using test::Texts;
 using test::WhenModal;
-
-const std::string kGolden =
-    std::string(KERNA_SOURCE_DIR) + "/tests/wizard/golden/rec1-full-exclusive.xml";
 
 // Stands in for the data selection dialog: each launch takes the next answer (1 with a folder
 // chosen, anything else cancelled) and records the parameter lines it was given.
@@ -84,128 +54,19 @@ class StandInSelection : public QObject, public ILaunchableProcess {
     std::vector<std::string> params_;
 };
 
-test::DemoInstallation& Demo() {
-    static test::DemoInstallation demo;
-    return demo;
-}
-
-std::vector<std::string> Texts(const std::vector<test::ShownMessage>& shown) {
-    std::vector<std::string> texts;
-    for (const test::ShownMessage& message : shown) texts.push_back(message.text);
-    return texts;
-}
-
-class WizardPagesTest : public ::testing::Test {
+class WizardPagesTest : public test::WizardDriver {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(Demo().Ok());
-        for (const auto& [name, value] : Demo().Env()) {
-            const char* previous = std::getenv(name.c_str());
-            savedEnv_[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        test::ResetTestEnvironment();
-        db::Gengo().clear();
-        db::OpeInfo() = {};
+        WizardDriver::SetUp();
         RegisterProcess<StandInSelection>("BzDataSenkaku");
         StandInSelection::Answers().clear();
         StandInSelection::Launches().clear();
     }
-    void TearDown() override {
-        form_.reset();
-        db::DestroyDM();
-        for (const auto& [name, value] : savedEnv_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-
-    // Creates the window with the command line and logs operator 10 on.
-    void Start(const std::vector<std::string>& args = {}, const char* code = "10",
-               const char* password = "demo") {
-        form_ = std::make_unique<TForm1>();
-        ASSERT_TRUE(form_->FormCreate(args));
-        ASSERT_TRUE(form_->InitApplication());
-        WhenModal<TLogonBox>([code, password](TLogonBox& box) {
-            QTest::keyClicks(&Child<QLineEdit>(box, "txtCode"), code);
-            QTest::keyClicks(&Child<QLineEdit>(box, "txtPassword"), password);
-            QTest::mouseClick(&Child<QPushButton>(box, "OKBtn"), Qt::LeftButton);
-        });
-        form_->show();
-        QElapsedTimer clock;
-        clock.start();
-        while (!form_->LoggedOn && messages_.TerminateCount() == 0 && clock.elapsed() < 20000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        ASSERT_TRUE(form_->LoggedOn);
-    }
-
-    template <typename Widget>
-    Widget& W(const char* name) {
-        return Child<Widget>(*form_, name);
-    }
-    QString Page() { return W<ui::TxWizard>("Wizard1").ActivePage(); }
-    void Next() { QTest::mouseClick(&W<QPushButton>("Button2"), Qt::LeftButton); }
-    void Back() { QTest::mouseClick(&W<QPushButton>("Button1"), Qt::LeftButton); }
     // The data page's button with the stand-in choosing the demo's data rec.
     void ChooseData(int rec) {
         StandInSelection::Answers().push_back({1, Demo().DataDir(rec)});
         QTest::mouseClick(&W<QPushButton>("btnDataSentaku"), Qt::LeftButton);
     }
-    void ClickPanelCell(int cell) {
-        auto& panel = W<ui::TxKikanPanel16>("xKikanPanel3a");
-        QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.CellRect(cell).center());
-    }
-    int Row(const char* gridName, const QString& sourceName) {
-        auto& grid = W<QTableWidget>(gridName);
-        for (int row = 0; row < grid.rowCount(); ++row) {
-            if (grid.item(row, 0)->text() == sourceName) return row;
-        }
-        ADD_FAILURE() << "no line " << sourceName.toStdString() << " in " << gridName;
-        return 0;
-    }
-    QString Assigned(const char* gridName, const QString& sourceName) {
-        return W<QTableWidget>(gridName).item(Row(gridName, sourceName), 1)->text();
-    }
-    // Double-clicks the line and picks target in the dialog.
-    void Assign(const char* gridName, const QString& sourceName, const QString& target) {
-        auto& grid = W<QTableWidget>(gridName);
-        const int row = Row(gridName, sourceName);
-        WhenModal<TJiyuuSentakuDialog>([target](TJiyuuSentakuDialog& dialog) {
-            auto& list = Child<QTreeWidget>(dialog, "ListView1");
-            list.clearSelection();
-            list.findItems(target, Qt::MatchExactly).first()->setSelected(true);
-            QTest::mouseClick(&Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
-        });
-        grid.scrollTo(grid.model()->index(row, 1));
-        const QRect cell = grid.visualRect(grid.model()->index(row, 1));
-        // A double click as the platform delivers it: a click, then the second press.
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-    }
-    // From page2 with REC 1 chosen to page5 with the full year, tax-exclusive, and file.
-    void GoToSummary(const std::string& file) {
-        Next();
-        ASSERT_EQ(Page(), "page3");
-        ClickPanelCell(10);
-        QTest::mouseClick(&W<QRadioButton>("RadioButton3b"), Qt::LeftButton);
-        Next();
-        ASSERT_EQ(Page(), "page9");
-        Next();
-        ASSERT_EQ(Page(), "page4");
-        W<QLineEdit>("Edit4a").setText(QString::fromStdString(file));
-        Next();
-        ASSERT_EQ(Page(), "page5");
-    }
-    QStringList SummaryLines() { return W<QPlainTextEdit>("Memo5b").toPlainText().split('\n'); }
-
-    test::ScriptedMessages messages_;
-    std::unique_ptr<TForm1> form_;
-    std::map<std::string, std::optional<std::string>> savedEnv_;
-    test::TempDir out_;
 };
 
 TEST_F(WizardPagesTest, Rec1FromTheDataPageToTheWrittenFile) {
