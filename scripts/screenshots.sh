@@ -94,6 +94,7 @@ capture() {
     # The wizard's first window after start-up is the logon, with the demo's connection mode.
     shot logon "ログイン" -- "$apps/kerna-rendo"
     shot data-server "データサーバーの設定" -- "$apps/kerna-screens" data-server
+    shot data-selection "データ選択" -- "$apps/kerna-screens" data-selection
     shot confirmation "ケルナ連動コンポーネント" -- "$apps/kerna-screens" confirmation
     shot state-box "選択データの状態" -- "$apps/kerna-screens" state-box
     shot progress "連動データの作成中" "連動ﾃﾞｰﾀの作成" -- "$apps/kerna-screens" progress

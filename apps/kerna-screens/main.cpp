@@ -3,7 +3,7 @@
 // product: it is built but never installed. The logon dialog is not here; the script takes it
 // from kerna-rendo itself.
 //
-// States: data-server, confirmation, state-box, progress, period-april-march,
+// States: data-server, data-selection, confirmation, state-box, progress, period-april-march,
 // period-six-months, and the wizard window on the demo at each page (wizard-intro, wizard-data,
 // wizard-conditions, wizard-equity, wizard-equity-medical, wizard-file, wizard-summary), logged
 // on as KERNA_OPERATOR with KERNA_PASSWORD. The data-server dialog reads the AppInfo.ini that
@@ -35,10 +35,13 @@
 #include "common/PeriodModel.h"
 #include "db/TDM.h"
 #include "platform/KnownFolders.h"
+#include "selection/DataSentakuBox.h"
 #include "shell/AppInfo.h"
 #include "shell/AppIniCreateBox.h"
+#include "shell/Logon.h"
 #include "shell/LogonBox.h"
 #include "shell/ProcessLauncher.h"
+#include "shell/Startup.h"
 #include "ui/KikanCells.h"
 #include "ui/QtMessageService.h"
 #include "ui/TMessageBox.h"
@@ -235,9 +238,32 @@ int ShowWizard(const QString& page, int rec) {
     return QApplication::exec();
 }
 
+// The data selection as the wizard opens it on the demo, logged on as KERNA_OPERATOR with
+// KERNA_PASSWORD, the focus on the data chosen last (area 1).
+int ShowDataSelection() {
+    kerna::StartupState state;
+    if (!kerna::PrepareStartup({}, state) || !kerna::InitApplication(state)) return 1;
+    kerna::LogonInput logon;
+    logon.ConnectionMode = kerna::Env().ConnectionMode;
+    const char* code = std::getenv("KERNA_OPERATOR");
+    const char* password = std::getenv("KERNA_PASSWORD");
+    logon.OperatorCode = code ? code : "";
+    logon.Password = password ? password : "";
+    if (kerna::TryLogon(logon) != kerna::LogonOutcome::LoggedOn ||
+        !kerna::CompleteLogonSequence(true)) {
+        return 1;
+    }
+    kerna::Env().CurrentDataDir = kerna::Env().DataRoot + "/data/0001";
+    kerna::RegisterSelectionProcesses();
+    return kerna::LaunchProcess("BzDataSenkaku", 1,
+                                "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\r"
+                                "DataVerMajor=10");
+}
+
 const std::map<std::string, std::function<int()>>& States() {
     static const std::map<std::string, std::function<int()>> states{
         {"data-server", ShowDataServer},
+        {"data-selection", ShowDataSelection},
         {"confirmation", ShowConfirmation},
         {"state-box", ShowStateBox},
         {"progress", ShowProgress},
