@@ -296,6 +296,32 @@ TEST_F(SharedTransferTest, AnUnreachableServerLeavesTheRowUnfetched) {
     EXPECT_EQ(KyoyuLock(), 0);
     EXPECT_TRUE(ShownText("共有データパス: " + server_));
     EXPECT_EQ(progress_.events.back(), "close");
+
+    // From the selection dialog (not silent): the box names the server folder.
+    TDataSentakuRec row;
+    ASSERT_TRUE(GetSharedRow(list_, work_, row));
+    EXPECT_EQ(FetchSharedRow(list_, descriptor_, row, false), 0);
+    EXPECT_EQ(messages_.Shown().back().title, "選択データの状態");
+    EXPECT_EQ(messages_.Shown().back().text,
+              "【共有データパス】\r　" + server_ +
+                  "\r\r共有サーバーが起動していない、接続が切断されている または "
+                  "共有サーバー上のデータ領域が削除された可能性があります。");
+    EXPECT_EQ(KyoyuLock(), 0);
+}
+
+// A fetched data is not stored while the last verification found it broken, nor with the
+// automatic transfer off.
+TEST_F(SharedTransferTest, StoreIsSkippedWhenBrokenOrNotAutomatic) {
+    Fetch();
+    const Files serverBefore = ReadFiles(serverLocal_);
+    db::OpeInfo().KyoyuDataAuto = true;
+    Env().DataDamaged = true;
+    EXPECT_EQ(StoreSharedData(list_, descriptor_, progress_.Progress()), 0);
+    Env().DataDamaged = false;
+    db::OpeInfo().KyoyuDataAuto = false;
+    EXPECT_EQ(StoreSharedData(list_, descriptor_, progress_.Progress()), 1);
+    EXPECT_EQ(ReadFiles(serverLocal_), serverBefore);
+    EXPECT_EQ(KyoyuLock(), 1);
 }
 
 TEST_F(SharedTransferTest, ABrokenServerCopyIsNeverFetched) {
