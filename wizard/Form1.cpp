@@ -18,7 +18,10 @@
 #include "db/TDM.h"
 #include "platform/KnownFolders.h"
 #include "selection/Blanks.h"
+#include "selection/DataSentakuListCtl.h"
 #include "selection/DataVerify.h"
+#include "selection/SharedTransfer.h"
+#include "shell/AppInfo.h"
 #include "shell/Logon.h"
 #include "shell/LogonBox.h"
 #include "shell/ProcessLauncher.h"
@@ -139,7 +142,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         // A close that the wizard did not ask for is the title-bar button: a cancel.
         if (!closeRequestedByWizard_) state_.ResultCode = RunResult::Cancelled;
-        CloseConnections(DataConnected, LoggedOn);
+        CloseConnections(DataConnected, false);
+        if (LoggedOn) StoreSharedData();
+        CloseConnections(false, LoggedOn);
         DataConnected = false;
         LoggedOn = false;
         closed_ = true;
@@ -160,8 +165,60 @@ void TForm1::ReleaseData() {
     DataConnected = false;
 }
 
+void TForm1::EnsureSharedObjects() {
+    if (!dataList_) {
+        dataList_ = std::make_unique<TDataSentakuListCtl>();
+        dataList_->Mode = Env().ConnectionMode;
+    }
+    if (!descriptor_) {
+        descriptor_ = std::make_unique<TDataInfomation>(ProductLocationOf(state_.AppInfo),
+                                                        platform::RegistryPath());
+        descriptor_->Mode = Env().ConnectionMode;
+    }
+}
+
+SharedProgress TForm1::SharedProgressWindow() {
+    return {[this](const std::string& caption, const std::string& info) {
+                xAnimeProgressDialog1->SetCaption(QString::fromStdString(caption));
+                xAnimeProgressDialog1->SetInfoLabel(QString::fromStdString(info));
+                xAnimeProgressDialog1->ShowProgress(this);
+            },
+            [this] { xAnimeProgressDialog1->KeepAlive(); },
+            [this] { xAnimeProgressDialog1->CloseProgress(); }};
+}
+
+int TForm1::FetchSharedData() {
+    EnsureSharedObjects();
+    return kerna::FetchSharedData(db::OpeInfo().KyoyuDataAuto, *dataList_, *descriptor_,
+                                  SharedProgressWindow());
+}
+
+int TForm1::StoreSharedData() {
+    EnsureSharedObjects();
+    return kerna::StoreSharedData(*dataList_, *descriptor_, SharedProgressWindow());
+}
+
+bool TForm1::SharedPathFound(bool& again) {
+    EnsureSharedObjects();
+    std::string sharePath;
+    int kyoyuLock = 0;
+    int netDrive = 0;
+    if (dataList_->ConvLocalPathToSharePath(Env().CurrentDataDir, sharePath, kyoyuLock, netDrive)) {
+        return true;
+    }
+    again =
+        ShowMessage(
+            MsgKind::Confirmation,
+            "共有データパスの変換に失敗しました。\rデータ選択画面を開き、選択しなおしますか？\r",
+            MsgButtons::OkCancel) == MsgResult::Ok;
+    return false;
+}
+
 void TForm1::btnDataSentakuClick() {
-    if (DataConnected) ReleaseData();
+    if (DataConnected) {
+        ReleaseData();
+        StoreSharedData();
+    }
     if (SelectData(3, true) == 1) {
         listDataInfo->setRowCount(0);
         const DateStyle dates{db::OpeInfo().EraDisplay, nullptr};
@@ -193,6 +250,19 @@ int TForm1::SelectData(int /*mode*/, bool openDialog) {
             if (result == 0 && !firstPass) env.CurrentDataDir = SavedDataDir;
         }
         if (TrimBlanks(env.CurrentDataDir).empty()) return result;
+        bool again = false;
+        if (!SharedPathFound(again)) {
+            if (!again) {
+                env.CurrentDataDir.clear();
+                return 0;
+            }
+            env.CurrentDataDir = SavedDataDir;
+            continue;
+        }
+        if (FetchSharedData() != 1) {
+            env.CurrentDataDir = SavedDataDir;
+            continue;
+        }
         DataOpenResult opened = DataOpenResult::Stopped;
         {
             xAnimeProgressDialog1->SetCaption("接続中");
@@ -202,6 +272,8 @@ int TForm1::SelectData(int /*mode*/, bool openDialog) {
         }
         if (opened == DataOpenResult::Opened) return result;
         if (opened == DataOpenResult::Stopped) return 0;
+        // Refused and released: the data goes back to the shared server before the next pass.
+        StoreSharedData();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ class QRadioButton;
 class QTableWidget;
 
 namespace kerna {
+
+class TDataInfomation;
+class TDataSentakuListCtl;
+struct SharedProgress;
 
 namespace ui {
 class TxAnimeProgressDialog;
@@ -60,6 +65,10 @@ class TForm1 : public QWidget {
     bool AcceptDataPage();
     bool PrepareEquityPage();
     void BuildSummary();
+    // Shared-server data: fetched before a chosen data is connected, stored back after it has
+    // been released; 1 ready or stored (or nothing to do), 0 not.
+    int FetchSharedData();
+    int StoreSharedData();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -97,6 +106,11 @@ class TForm1 : public QWidget {
     bool LeaveConditionsPage();
     bool LeaveFilePage();
     void ReleaseData();
+    void EnsureSharedObjects();
+    SharedProgress SharedProgressWindow();
+    // False (after the user's answer) when the chosen folder's shared path cannot be found;
+    // again tells whether the selection is to be opened again.
+    bool SharedPathFound(bool& again);
     void Finish();
 
     // Equity page (Form1Equity.cpp).
@@ -108,6 +122,8 @@ class TForm1 : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     StartupState state_;
+    std::unique_ptr<TDataSentakuListCtl> dataList_;
+    std::unique_ptr<TDataInfomation> descriptor_;
     bool shownOnce_ = false;
     bool closed_ = false;
     bool closeRequestedByWizard_ = false;

@@ -302,6 +302,21 @@ TEST_F(WizardPagesTest, RefusedDataAsksAgainAndTheNextChoiceOpens) {
     EXPECT_TRUE(form_->DataInfoLines().isEmpty());
 }
 
+// Area 8 is a data kept on the file server whose working copy was never fetched: the fetch
+// step refuses it and the selection opens again, where REC 1 is chosen.
+TEST_F(WizardPagesTest, SharedDataNotFetchedOpensTheSelectionAgain) {
+    Start();
+    Next();
+    StandInSelection::Answers().push_back({1, Demo().DataDir(8)});
+    ChooseData(1);
+    EXPECT_EQ(StandInSelection::Launches().size(), 2u);
+    EXPECT_EQ(Texts(messages_.Shown()),
+              std::vector<std::string>{
+                  "このデータは共有取得が行われていません。データ選択画面を開きます。"});
+    EXPECT_EQ(Env().CurrentDataDir, Demo().DataDir(1));
+    EXPECT_TRUE(form_->DataConnected);
+}
+
 TEST_F(WizardPagesTest, CallerModeHasNoFilePageNoSuccessBoxAndNotifiesTheCaller) {
     platform::CallerListener caller(4711);
     ASSERT_TRUE(caller.Ok());
