@@ -32,6 +32,7 @@
 #include "wizard/DataOpen.h"
 #include "wizard/FinishRun.h"
 #include "wizard/LinkageSettings.h"
+#include "wizard/OffThreadWork.h"
 #include "wizard/PageRules.h"
 #include "wizard/SummaryText.h"
 
@@ -417,7 +418,7 @@ void TForm1::Finish() {
         xAnimeProgressDialog1->SetCaption("連動データの作成中");
         xAnimeProgressDialog1->SetInfoLabel("連動データの作成中です…");
         ui::ProgressGuard progress(*xAnimeProgressDialog1, this);
-        written = RunFinish(*state_.Exporter);
+        written = RunOffThread<WriteResult>([this] { return RunFinish(*state_.Exporter); });
     } catch (const std::exception& e) {
         // Not an export error: the general error display; no result, the window stays.
         ShowMessage(MsgKind::Error, e.what());

@@ -7,6 +7,9 @@
 // The data selection under "BzDataSenkaku" is a stand-in here that chooses the folder the test
 // names, as the real dialog does when the user picks a row.
 
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 
 #include "platform/CallerChannel.h"
@@ -184,7 +187,21 @@ TEST_F(WizardPagesTest, Rec1FromTheDataPageToTheWrittenFile) {
                      " 　　個別注記表の連動をおこないます。"}));
 
     const size_t beforeFinish = messages_.Shown().size();
+    // The interface keeps running while the file is written: a 10 ms timer is never held up
+    // for long.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    probe.start(10);
     Next();
+    probe.stop();
+    longestGap = std::max(longestGap, sinceTick.elapsed());
+    EXPECT_LE(longestGap, 200) << "ms without events while the file was written";
+    std::fprintf(stderr, "longest event gap during Finish: %lld ms\n",
+                 static_cast<long long>(longestGap));
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(form_->ResultCode(), RunResult::Written);
     ASSERT_EQ(messages_.Shown().size(), beforeFinish + 1);
