@@ -35,19 +35,25 @@ bool IsParentKind(int gassan) {
     return gassan == 0 || gassan == 1 || gassan == 2;
 }
 
-// The operator's last data in the system settings.
+// The operator's last data and the shared-data switch (bit 1 of RESERVE4) in the system
+// settings.
 void StoreLastData(const std::string& folder) {
     db::TDM& dm = db::DM();
     db::OwnTransaction own(dm.IBTransactionDEF);
+    db::OperatorSettings& settings = db::OpeInfo();
+    const int reserve4 = (settings.Reserve4 & ~1) | (settings.KyoyuDataAuto ? 1 : 0);
     try {
         own.Start();
-        db::Query update(dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                         "UPDATE SYSDEF SET DATADIR=:DATADIR WHERE OPCODE=:OPCODE");
+        db::Query update(
+            dm.IBDatabaseDEF, dm.IBTransactionDEF,
+            "UPDATE SYSDEF SET DATADIR=:DATADIR,RESERVE4=:RESERVE4 WHERE OPCODE=:OPCODE");
         update.SetString("DATADIR", folder);
+        update.SetInteger("RESERVE4", reserve4);
         update.SetInt64("OPCODE", Env().OperatorKey);
         update.ExecSQL();
         own.Commit();
-        db::OpeInfo().DATADIR = folder;
+        settings.DATADIR = folder;
+        settings.Reserve4 = reserve4;
     } catch (const db::DbError& e) {
         own.Rollback();
         dm.ReportDbError(e, "TDataSentakuBox.SaveSysDef", kLastDataFailed, true);

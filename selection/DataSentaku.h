@@ -13,6 +13,7 @@
 #include "selection/DataSentakuListCtl.h"
 #include "selection/FunctionKeys.h"
 #include "selection/SelectionParams.h"
+#include "selection/SharedTransfer.h"
 
 namespace kerna {
 
@@ -44,6 +45,20 @@ enum class ChooseOutcome {
     Nothing,  // the key is off or no row is focused
     Refused,  // told why (or silently refused); the window stays open
     Chosen,   // the environment holds the choice; the window closes with 1
+};
+
+// What the details window shows of a row.
+struct TDataDetails {
+    std::string Folder;
+    bool Broken = false;
+    TDataInfomationRec Info;  // state and facts from the descriptor
+};
+
+// What the details window's OK hands back.
+struct TDataDetailsChange {
+    std::string DataListName;
+    bool UpdateLock = false;
+    bool ClearState = false;  // the state back to free, the lock and the broken mark removed
 };
 
 class TDataSentaku {
@@ -92,11 +107,40 @@ class TDataSentaku {
     // Closing: the sort is saved and the operator's last data stored.
     void SaveOnClose();
 
+    // Refresh ("更新"): server installations renumber the added areas first; then each grid
+    // row in turn is brought in line with its folder and written to the catalogue. The list
+    // itself changes only with the next Rebuild.
+    void RefreshBegin();
+    void RefreshRow(int gridRow);
+
+    // Details ("情報"): the row verified first (a broken one marked), then its descriptor.
+    // False, after a message, when the folder holds no data.
+    bool ReadDetails(int gridRow, TDataDetails& details);
+    // The new name, the update prohibition and the cleared state into the descriptor, the user
+    // database and the catalogue; the list is built again.
+    void ApplyDetails(int gridRow, const TDataDetails& details, const TDataDetailsChange& change);
+
+    // Stand-alone shared data ("共有取得", "共有保管") of the row's data (a member's parent).
+    bool ShareGetEnabled(int gridRow) const;
+    bool ShareStoreEnabled(int gridRow) const;
+    // Each asks first; true when it ran (the catalogue changed: build the list again).
+    bool FetchShared(int gridRow, const SharedProgress& progress);
+    bool StoreShared(int gridRow, const SharedProgress& progress);
+    // The auto checkbox: the operator's KyoyuDataAuto, stored with the settings at close.
+    void SetShareAuto(bool on);
+
     TDataSentakuListCtl& Ctl() { return ctl_; }
     TDataInfomation& Descriptor() { return *descriptor_; }
 
   private:
     TDataListRec& MutableRow(int gridRow);
+    TDataSentakuRec& DataOf(int gridRow) { return ctl_.DataList[rows_[gridRow].DataIndex]; }
+    const TDataSentakuRec& DataOf(int gridRow) const {
+        return ctl_.DataList[rows_[gridRow].DataIndex];
+    }
+    void RefreshStandAlone(TDataListRec row, bool member);
+    void RefreshServer(TDataListRec row);
+    bool StoreBlockedByBreakage(TDataSentakuRec& row);
     void Show();
     bool SharedNotFetched(const TDataListRec& row) const;
 

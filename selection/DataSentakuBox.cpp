@@ -19,6 +19,7 @@
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
 #include "selection/DataListModel.h"
+#include "selection/DataShosaiBox.h"
 #include "selection/VirtualKey.h"
 
 namespace kerna {
@@ -119,13 +120,16 @@ QWidget* TDataSentakuBox::MakeTools() {
          {static_cast<QWidget*>(btnShareGet_), static_cast<QWidget*>(btnShareStore_),
           static_cast<QWidget*>(chkShareAuto_)}) {
         row->addWidget(shared);
-        // The shared data's transfers are made elsewhere; here they are shown, never run.
-        shared->setEnabled(false);
         shared->setVisible(selection_.Mode() == 0);
     }
-    // The data details and the refresh are not built yet: their buttons stay off.
-    btnInfo_->setEnabled(false);
-    btnRefresh_->setEnabled(false);
+    connect(btnRefresh_, &QPushButton::clicked, this, &TDataSentakuBox::DataListRefresh);
+    connect(btnInfo_, &QPushButton::clicked, this, &TDataSentakuBox::ShowDetails);
+    connect(btnShareGet_, &QPushButton::clicked, this, &TDataSentakuBox::ShareGetClick);
+    connect(btnShareStore_, &QPushButton::clicked, this, &TDataSentakuBox::ShareStoreClick);
+    connect(chkShareAuto_, &QCheckBox::toggled, this, [this](bool on) {
+        selection_.SetShareAuto(on);
+        UpdateKeys();
+    });
     return tools;
 }
 
@@ -286,6 +290,92 @@ int TDataSentakuBox::FocusedRow() const {
 void TDataSentakuBox::UpdateKeys() {
     captions_ = selection_.Keys(FocusedRow(), grid_->isEnabled());
     for (int key = 0; key < kKeyCount; ++key) keys_[key]->setText(Q(captions_[key]));
+    UpdateTools();
+}
+
+void TDataSentakuBox::UpdateTools() {
+    const int row = FocusedRow();
+    btnInfo_->setEnabled(row >= 0);
+    btnShareGet_->setEnabled(selection_.ShareGetEnabled(row));
+    btnShareStore_->setEnabled(selection_.ShareStoreEnabled(row));
+}
+
+bool TDataSentakuBox::GridResponds() {
+    if (grid_->isEnabled()) return true;
+    ShowMessage(MsgKind::Warning, "データリストが応答状態ではないので処理は行えません。");
+    return false;
+}
+
+void TDataSentakuBox::RebuildKeepingFocus(const std::function<void()>& change) {
+    const int focused = FocusedRow();
+    Rebuild(change);
+    FocusRow(std::clamp(focused, 0, std::max(0, model_->rowCount() - 1)));
+    grid_->setFocus();
+    UpdateKeys();
+}
+
+void TDataSentakuBox::DataListRefresh() {
+    if (!GridResponds()) return;
+    if (ShowMessage(MsgKind::Confirmation, "データリストの更新をおこないます。\rよろしいですか？",
+                    MsgButtons::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    progress_.SetCaption("更新中");
+    progress_.SetInfoLabel("データリストの更新中…");
+    progress_.SetCommonAVI(ui::TxCommonAvi::aviBusy);
+    progress_.SetAnimeActive(true);
+    progress_.SetCancelBtnShow(true);
+    {
+        ui::ProgressGuard shown(progress_, this);
+        RebuildKeepingFocus([this] { selection_.RefreshBegin(); });
+        const int rows = selection_.RowCount();
+        for (int row = 0; row < rows && !progress_.CancelPressed(); ++row) {
+            progress_.SetInfoLabel(QString("データリスト（%1行目）の更新中…").arg(row + 1));
+            selection_.RefreshRow(row);
+            QApplication::processEvents();
+        }
+    }
+    RebuildKeepingFocus([this] { selection_.Rebuild(); });
+}
+
+void TDataSentakuBox::ShowDetails() {
+    const int row = FocusedRow();
+    if (row < 0 || !GridResponds()) return;
+    TDataDetails details;
+    const bool read = selection_.ReadDetails(row, details);
+    model_->RowChanged(row);
+    if (!read) return;
+    TDataShosaiBox box(details, this);
+    if (box.exec() != QDialog::Accepted) return;
+    RebuildKeepingFocus([&] { selection_.ApplyDetails(row, details, box.Change()); });
+}
+
+SharedProgress TDataSentakuBox::SharedProgressWindow() {
+    return {[this](const std::string& caption, const std::string& info) {
+                progress_.SetCaption(Q(caption));
+                progress_.SetInfoLabel(Q(info));
+                progress_.SetCommonAVI(ui::TxCommonAvi::aviBusy);
+                progress_.SetAnimeActive(true);
+                progress_.SetCancelBtnShow(false);
+                progress_.ShowProgress(this);
+            },
+            [this] { progress_.KeepAlive(); }, [this] { progress_.CloseProgress(); }};
+}
+
+void TDataSentakuBox::ShareGetClick() {
+    const int row = FocusedRow();
+    if (row < 0) return;
+    if (selection_.FetchShared(row, SharedProgressWindow())) {
+        RebuildKeepingFocus([this] { selection_.Rebuild(); });
+    }
+}
+
+void TDataSentakuBox::ShareStoreClick() {
+    const int row = FocusedRow();
+    if (row < 0) return;
+    if (selection_.StoreShared(row, SharedProgressWindow())) {
+        RebuildKeepingFocus([this] { selection_.Rebuild(); });
+    }
 }
 
 void TDataSentakuBox::ShowHint(QWidget* focused) {

@@ -1,8 +1,9 @@
 #pragma once
 // The data selection window ("データ選択"): the catalogue as a list, the function-key row and
 // the hint area, choosing a data with Enter, F12 or a double-click, cancelling with ESC, sorting
-// by a header and typing a data code. Opened by name through the process launcher; its logic
-// lives in TDataSentaku.
+// by a header and typing a data code; the refresh under the progress window, the data details
+// and the shared-data buttons of a stand-alone installation. Opened by name through the process
+// launcher; its logic lives in TDataSentaku.
 
 #include <QDialog>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "selection/DataSentaku.h"
 #include "selection/IncrementalSearch.h"
 #include "shell/ProcessLauncher.h"
+#include "ui/TxAnimeProgressDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -67,6 +69,16 @@ class TDataSentakuBox : public QDialog, public ILaunchableProcess {
     bool GridKeyPress(QKeyEvent* event);
     void IncrementalTimeout();
     void PlaceSearchBox();
+    void UpdateTools();
+    bool GridResponds();
+    void DataListRefresh();
+    void ShowDetails();
+    void ShareGetClick();
+    void ShareStoreClick();
+    // The shared transfers' progress window over this one.
+    SharedProgress SharedProgressWindow();
+    // Runs change (which builds the list again) and keeps the focus on the same grid row.
+    void RebuildKeepingFocus(const std::function<void()>& change);
 
     TDataSentaku selection_;
     TDataListModel* model_;
@@ -83,6 +95,7 @@ class TDataSentakuBox : public QDialog, public ILaunchableProcess {
     FunctionKeyCaptions captions_;
     QLabel* lblSearch_;
     QTimer searchTimer_;
+    ui::TxAnimeProgressDialog progress_;
     TIncrementalSearch search_;
     std::string paramsError_;
     bool shownOnce_ = false;

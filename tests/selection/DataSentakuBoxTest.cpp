@@ -1,17 +1,20 @@
 // The data selection window on the demo installation, launched by name as the wizard launches
 // it and driven like a user: what it lists under the wizard's lines, choosing with Enter and
 // F12, the refusals that keep it open, cancelling back to the previous data, typing a code,
-// sorting by a header and the sort kept for the next time; the grid's model under Qt's model
-// checker.
+// sorting by a header and the sort kept for the next time; the refresh under its progress
+// window (run through and cancelled), the data details, the shared-data buttons; the grid's
+// model under Qt's model checker.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -21,15 +24,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "common/AppEnvironment.h"
 #include "db/Firebird.h"
+#include "db/OperatorSettings.h"
 #include "db/TDM.h"
 #include "selection/DataInfomation.h"
 #include "selection/DataListModel.h"
 #include "selection/DataSentaku.h"
 #include "selection/DataSentakuBox.h"
+#include "selection/DataShosaiBox.h"
+#include "selection/DescriptorFile.h"
 #include "selection/VirtualKey.h"
 #include "shell/ProcessLauncher.h"
 #include "tests/shell/ModalDriver.h"
@@ -37,11 +44,13 @@
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
+#include "ui/TxProgressForm.h"
 
 namespace kerna {
 namespace {
 
 using test::Child;
+namespace fs = std::filesystem;
 
 constexpr int64_t kDemoOperator = 100000010;  // group 10000, operator 10
 constexpr const char* kWizardLines =
@@ -49,6 +58,39 @@ constexpr const char* kWizardLines =
 constexpr const char* kInUse = "このデータは使用中のため処理が行えません。";
 constexpr const char* kNoData = "このフォルダには財務データがありません。\r";
 constexpr int kWaitMs = 3000;
+
+// Records what the progress window shows while a button's work runs (the work processes
+// events, which runs this zero-interval timer), and may press its cancel button.
+class ProgressWatch {
+  public:
+    explicit ProgressWatch(std::function<bool(const QString&)> cancelAt = {})
+        : cancelAt_(std::move(cancelAt)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+    const std::vector<QString>& Lines() const { return lines_; }
+    const std::set<QString>& Captions() const { return captions_; }
+    bool CancelShown() const { return cancelShown_; }
+
+  private:
+    void Look() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<ui::TxProgressForm*>(window);
+            if (!form || !form->isVisible()) continue;
+            captions_.insert(form->windowTitle());
+            cancelShown_ = cancelShown_ || form->CancelButton()->isVisible();
+            const QString line = Child<QLabel>(*form, "InfoLabel").text();
+            if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
+            if (cancelAt_ && cancelAt_(line)) form->CancelButton()->click();
+        }
+    }
+    QTimer timer_;
+    std::function<bool(const QString&)> cancelAt_;
+    std::vector<QString> lines_;
+    std::set<QString> captions_;
+    bool cancelShown_ = false;
+};
 
 class DataSentakuBoxTest : public ::testing::Test {
   protected:
@@ -173,6 +215,29 @@ class DataSentakuBoxTest : public ::testing::Test {
         state.OpCode = opCode;
         state.Operator = name;
         descriptor.WriteIniFile(demo_->DataDir(rec), "DATASTS", state);
+    }
+
+    static TDataInfomationRec Descriptor(const std::string& folder) {
+        TDataInfomationRec rec;
+        ReadDescriptorFile(DescriptorPath(folder), rec);
+        return rec;
+    }
+    static void CopyData(int rec, const std::string& folder) {
+        fs::create_directories(folder);
+        for (const char* name : {"bdacc.fdb", "bdacc.ini"}) {
+            fs::copy_file(demo_->DataDir(rec) + "/" + name, folder + "/" + name);
+        }
+    }
+    static std::string Column(int rec, const std::string& column) {
+        const auto rows =
+            Select("SELECT " + column +
+                   " FROM DATALIST WHERE GROUPID=10000 AND REC=" + std::to_string(rec));
+        return rows.empty() ? "?" : rows[0][0];
+    }
+    static void Click(TDataSentakuBox& box, const char* button) {
+        QPushButton& b = Child<QPushButton>(box, button);
+        EXPECT_TRUE(b.isEnabled()) << button;
+        QTest::mouseClick(&b, Qt::LeftButton);
     }
 
     static inline test::DemoInstallation* demo_ = nullptr;
@@ -443,6 +508,232 @@ TEST_F(DataSentakuBoxTest, RefusesToRunForAProcessingTypeAboveFiveOrAnotherOpenP
     EXPECT_EQ(messages_.Shown()[1].text,
               "メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。");
     QApplication::processEvents();  // the refused windows free themselves
+}
+
+// The refresh brings each row in line with its folder: a stale name from the data, a free area
+// holding a data named after it, a named area whose data is gone emptied (its left-over
+// descriptor removed); the progress window counts the rows.
+TEST_F(DataSentakuBoxTest, RefreshRebuildsTheRowsFromTheirFoldersUnderTheProgressWindow) {
+    const std::string name2 = Column(2, "ENTTEXT");
+    const std::string found = sys_.File("found");
+    const std::string gone = sys_.File("gone");
+    CopyData(1, found);
+    fs::create_directories(gone);
+    test::WriteFile(DescriptorPath(gone), "[DATASTS]\r\nSTATUS=1\r\n");
+    Exec("UPDATE DATALIST SET ENTTEXT='古い名前' WHERE REC=2");
+    Exec("UPDATE DATALIST SET PASNAME='" + found + "' WHERE REC=9");
+    Exec("UPDATE DATALIST SET PASNAME='" + gone +
+         "',ENTTEXT='幽霊',SHOUGOU='幽霊商店' WHERE REC=10");
+    int rows = 0;
+    std::vector<QString> lines;
+    std::set<QString> captions;
+    bool cancelShown = false;
+    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+        rows = box.Selection().RowCount();
+        ClickRow(box, RowOfRec(box, 3));
+        messages_.Answer(MsgResult::Yes);
+        {
+            ProgressWatch watch;
+            Click(box, "btnRefresh");
+            lines = watch.Lines();
+            captions = watch.Captions();
+            cancelShown = watch.CancelShown();
+        }
+        EXPECT_EQ(FocusedRow(box), RowOfRec(box, 3));
+        EXPECT_EQ(box.Selection().Row(RowOfRec(box, 2)).ENTTEXT, name2);
+        EXPECT_EQ(box.Selection().Row(RowOfRec(box, 9)).DATACODE, "00000001");
+        box.reject();
+    });
+    EXPECT_EQ(result, 2);
+    ASSERT_GE(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0].kind, MsgKind::Confirmation);
+    EXPECT_EQ(messages_.Shown()[0].text, "データリストの更新をおこないます。\rよろしいですか？");
+    EXPECT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(captions, (std::set<QString>{"更新中"}));
+    EXPECT_TRUE(cancelShown);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "データリスト（1行目）の更新中…"), lines.end());
+    EXPECT_EQ(lines.back(), QString("データリスト（%1行目）の更新中…").arg(rows));
+    EXPECT_EQ(Column(2, "ENTTEXT"), name2);
+    EXPECT_EQ(Column(9, "ENTTEXT"), Column(1, "ENTTEXT"));
+    EXPECT_EQ(Column(9, "SHOUGOU"), Column(1, "SHOUGOU"));
+    EXPECT_EQ(Column(10, "ENTTEXT"), "");
+    EXPECT_EQ(Column(10, "SHOUGOU"), "");
+    EXPECT_EQ(Column(10, "PASNAME"), gone);
+    EXPECT_FALSE(fs::exists(DescriptorPath(gone)));
+}
+
+// Cancelled at the third row: the rows before it are refreshed, the later ones stay as the
+// catalogue has them, and the window shows the catalogue's list again.
+TEST_F(DataSentakuBoxTest, CancelledRefreshStopsAfterTheRowItWasOnAndShowsTheCatalogue) {
+    const std::string name2 = Column(2, "ENTTEXT");
+    Exec("UPDATE DATALIST SET ENTTEXT='古い名前' WHERE REC IN (2,5)");
+    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+        ASSERT_EQ(RowOfRec(box, 2), 1);
+        ASSERT_EQ(RowOfRec(box, 5), 4);
+        const int rows = box.Selection().RowCount();
+        messages_.Answer(MsgResult::Yes);
+        std::vector<QString> lines;
+        {
+            ProgressWatch watch([](const QString& line) { return line.contains("（3行目）"); });
+            Click(box, "btnRefresh");
+            lines = watch.Lines();
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "データリスト（3行目）の更新中…");
+        EXPECT_EQ(box.Selection().RowCount(), rows);
+        EXPECT_EQ(Grid(box).model()->index(1, kColName).data().toString().toStdString(), name2);
+        EXPECT_EQ(Grid(box).model()->index(4, kColName).data().toString(), "古い名前");
+        EXPECT_TRUE(box.isEnabled());
+        box.reject();
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Column(2, "ENTTEXT"), name2);
+    EXPECT_EQ(Column(5, "ENTTEXT"), "古い名前");
+}
+
+// A data left in use by an abnormal end: the details show its facts and state, clearing the
+// state frees it, and it can then be chosen.
+TEST_F(DataSentakuBoxTest, DetailsShowTheRowsFactsAndClearingTheStateLetsItBeChosen) {
+    SetState(2, 2, 100000011, "山田　花子");
+    std::map<std::string, QString> shown;
+    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+        ClickRow(box, RowOfRec(box, 2));
+        test::WhenModal<TDataShosaiBox>([&](TDataShosaiBox& details) {
+            EXPECT_EQ(details.windowTitle(), "データの詳細情報");
+            for (const char* name : {"lblFolder", "lblState", "lblCode", "lblDataKind",
+                                     "lblShougou", "lblNendo", "lblKikan"}) {
+                shown[name] = Child<QLabel>(details, name).text();
+            }
+            shown["edtDataListName"] = Child<QLineEdit>(details, "edtDataListName").text();
+            QCheckBox& clear = Child<QCheckBox>(details, "chkClearState");
+            EXPECT_TRUE(clear.isEnabled());
+            clear.setChecked(true);
+            QTest::mouseClick(&Child<QPushButton>(details, "btnOk"), Qt::LeftButton);
+        });
+        Click(box, "btnInfo");
+        QTest::keyClick(&Grid(box), Qt::Key_F12);
+    });
+    const TDataInfomationRec after = Descriptor(demo_->DataDir(2));
+    SetState(2, 1, 0, "");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Env().CurrentDataDir, demo_->DataDir(2));
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_EQ(after.Status, 1);
+    EXPECT_EQ(shown["lblFolder"].toStdString(), demo_->DataDir(2));
+    EXPECT_EQ(shown["lblState"], "使用中");
+    EXPECT_EQ(shown["lblCode"].toStdString(), Column(2, "DATACODE"));
+    EXPECT_EQ(shown["lblDataKind"], "法人");
+    EXPECT_EQ(shown["lblShougou"].toStdString(), Column(2, "SHOUGOU"));
+    EXPECT_EQ(shown["lblNendo"].toStdString(), Column(2, "NENDO") + " 期");
+    EXPECT_EQ(shown["edtDataListName"].toStdString(), Column(2, "ENTTEXT"));
+    EXPECT_TRUE(shown["lblKikan"].contains("～"));
+}
+
+// The new name and the update prohibition go into the catalogue, the descriptor and the data.
+TEST_F(DataSentakuBoxTest, DetailsRenameTheDataAndProhibitItsUpdate) {
+    const std::string folder = demo_->DataDir(5);
+    const TDataInfomationRec before = Descriptor(folder);
+    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+        ClickRow(box, RowOfRec(box, 5));
+        test::WhenModal<TDataShosaiBox>([&](TDataShosaiBox& details) {
+            QLineEdit& name = Child<QLineEdit>(details, "edtDataListName");
+            // Japanese text is typed through the input method, which offscreen has not.
+            name.setText("パン屋の帳簿");
+            Child<QCheckBox>(details, "chkUpdateLock").setChecked(true);
+            QTest::mouseClick(&Child<QPushButton>(details, "btnOk"), Qt::LeftButton);
+        });
+        Click(box, "btnInfo");
+        EXPECT_EQ(Grid(box).model()->index(RowOfRec(box, 5), kColName).data().toString(),
+                  "パン屋の帳簿");
+        box.reject();
+    });
+    const TDataInfomationRec after = Descriptor(folder);
+    TDataInfomation restore;
+    restore.UpdateDataInfomation({}, folder, before);
+    restore.WriteIniFile(folder, {}, before);
+    EXPECT_EQ(Descriptor(folder), before);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Column(5, "ENTTEXT"), "パン屋の帳簿");
+    EXPECT_EQ(Column(5, "UPDATE_LOCK"), "1");
+    EXPECT_EQ(after.DataListName, "パン屋の帳簿");
+    EXPECT_EQ(after.UpdateLock, 1);
+    EXPECT_EQ(after.Code, before.Code);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// The shared row of area 8 on a server folder ("//" + a local path, a network name to the
+// platform layer): 共有取得 brings the data into the working copy, 共有保管 takes it back; the
+// auto checkbox is the operator's switch, kept in the settings.
+TEST_F(DataSentakuBoxTest, SharedButtonsFetchAndStoreTheSharedRow) {
+    Env().SystemDir = "/";
+    const std::string serverLocal = sys_.File("server/0008");
+    const std::string server = "/" + serverLocal;
+    const std::string work = sys_.File("0008");
+    CopyData(1, serverLocal);
+    Exec("UPDATE DATALIST SET PASNAME='" + server + "',KYOYULOCK=0,NETDRIVE=1 WHERE REC=8");
+    db::OpeInfo().KyoyuDataAuto = false;
+    std::set<QString> fetchCaptions, storeCaptions;
+    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+        const int row = RowOfRec(box, 8);
+        ClickRow(box, row);
+        const QAbstractItemModel& model = *Grid(box).model();
+        const qint64 sharedIcon =
+            model.index(row, kColShare).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+        EXPECT_EQ(KeyCaption(box, "btnF12"), "F12:");
+        EXPECT_FALSE(Child<QPushButton>(box, "btnShareStore").isEnabled());
+        messages_.Answer(MsgResult::Ok);
+        {
+            ProgressWatch watch;
+            Click(box, "btnShareGet");
+            fetchCaptions = watch.Captions();
+        }
+        EXPECT_EQ(FocusedRow(box), row);
+        EXPECT_EQ(box.Selection().Row(row).KYOYULOCK, 1);
+        EXPECT_NE(model.index(row, kColShare).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+                  sharedIcon);
+        EXPECT_EQ(KeyCaption(box, "btnF12"), "F12:選択");
+        EXPECT_FALSE(Child<QPushButton>(box, "btnShareGet").isEnabled());
+        EXPECT_EQ(Column(8, "KYOYULOCK"), "1");
+        for (const std::string& folder : {work, serverLocal}) {
+            EXPECT_EQ(Descriptor(folder).ShareStatus, 2) << folder;
+            EXPECT_EQ(Descriptor(folder).ShareOpCode, kDemoOperator) << folder;
+        }
+        EXPECT_EQ(test::ReadFile(work + "/bdacc.fdb"), test::ReadFile(serverLocal + "/bdacc.fdb"));
+
+        // Work on the copy, then store it back.
+        test::WriteFile(work + "/bdacc.note", "worked on");
+        messages_.Answer(MsgResult::Ok);
+        {
+            ProgressWatch watch;
+            Click(box, "btnShareStore");
+            storeCaptions = watch.Captions();
+        }
+        EXPECT_EQ(box.Selection().Row(row).KYOYULOCK, 0);
+        EXPECT_EQ(model.index(row, kColShare).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+                  sharedIcon);
+        EXPECT_EQ(KeyCaption(box, "btnF12"), "F12:");
+        // The switch lets a shared data not fetched be chosen (the wizard fetches it).
+        QTest::mouseClick(&Child<QCheckBox>(box, "chkShareAuto"), Qt::LeftButton);
+        EXPECT_EQ(KeyCaption(box, "btnF12"), "F12:選択");
+        box.reject();
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(fetchCaptions, (std::set<QString>{"共有データ受信中"}));
+    EXPECT_EQ(storeCaptions, (std::set<QString>{"共有データ送信中"}));
+    EXPECT_EQ(Column(8, "KYOYULOCK"), "0");
+    for (const std::string& folder : {work, serverLocal}) {
+        EXPECT_EQ(Descriptor(folder).ShareStatus, 1) << folder;
+    }
+    EXPECT_EQ(test::ReadFile(serverLocal + "/bdacc.note"), "worked on");
+    EXPECT_TRUE(db::OpeInfo().KyoyuDataAuto);
+    const auto reserve = Select("SELECT RESERVE4 FROM SYSDEF WHERE OPCODE=100000010");
+    ASSERT_EQ(reserve.size(), 1u);
+    EXPECT_EQ(std::stoi(reserve[0][0]) & 1, 1);
+    std::vector<std::string> texts;
+    for (const test::ShownMessage& m : messages_.Shown()) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"共有データの取得を行います。よろしいですか？",
+                                               "共有データの保管を行います。よろしいですか？"}));
 }
 
 TEST_F(DataSentakuBoxTest, GridModelPassesTheModelCheckerThroughLoadingAndSorting) {
