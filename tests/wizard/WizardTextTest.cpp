@@ -179,10 +179,17 @@ TEST(OutputFileRefusal, NamesAndTheRootFolder) {
     }
 }
 
+THojinZeiWariateItem Line(const char* source, const char* assigned) {
+    THojinZeiWariateItem line;
+    line.SourceName = source;
+    line.AssignedName = assigned;
+    return line;
+}
+
 TEST(EquityAssignmentRefusal, FirstLineWithoutAnAssignment) {
     THojinZeiKabunusiSihonHendouKeisansyo equity;
-    equity.Accounts = {{"3100", "資本金", "資本金", 0}, {"3340", "繰越 利益剰余金", "", -1}};
-    equity.Reasons = {{"2", "剰余金の配当", "", -1}};
+    equity.Accounts = {Line("資本金", "資本金"), Line("繰越 利益剰余金", "")};
+    equity.Reasons = {Line("剰余金の配当", "")};
     EXPECT_EQ(EquityAssignmentRefusal(equity),
               "[勘定科目]リストで\"繰越利益剰余金\"の割り当てが行われていません。\r\r"
               "全ての項目を割り当ててから[次へ]をｸﾘｯｸしてください。\r");
