@@ -120,6 +120,10 @@ class TDataSentaku {
     // database and the catalogue; the list is built again.
     void ApplyDetails(int gridRow, const TDataDetails& details, const TDataDetailsChange& change);
 
+    // Server installations: a click in the lock column locks or unlocks the row for the
+    // current operator (written to the catalogue) or tells why not. True when the row changed.
+    bool ClickLock(int gridRow);
+
     // Stand-alone shared data ("共有取得", "共有保管") of the row's data (a member's parent).
     bool ShareGetEnabled(int gridRow) const;
     bool ShareStoreEnabled(int gridRow) const;
@@ -154,6 +158,17 @@ class TDataSentaku {
     std::string chosenFolder_;
     std::string chosenPath_;
 };
+
+// What a click in the lock column ("鍵") of a server installation does.
+enum class LockClick {
+    Lock,         // the row locked for the current operator
+    Unlock,       // the current operator's lock removed
+    HeldByOther,  // another operator's lock: refused
+    WrongState,   // the data's state allows no lock change
+};
+// By the data's state, the row's DATALOCK (an operator number, 0 none) and the current
+// operator's number.
+LockClick DecideLockClick(int status, int dataLock, int operatorNumber);
 
 // The sort kind of the catalogue controller for a grid column (none and 0: by number).
 int SortKindOfColumn(int column);

@@ -192,6 +192,11 @@ void TDataSentakuBox::SetupGrid() {
         FocusRow(0);
         UpdateKeys();
     });
+    connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == kColLock && selection_.ClickLock(index.row())) {
+            model_->RowChanged(index.row());
+        }
+    });
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) Choose();
     });

@@ -12,6 +12,7 @@
 #include "selection/DataListFilter.h"
 #include "selection/DataSentaku.h"
 #include "selection/DataState.h"
+#include "selection/FolderCheck.h"
 
 namespace kerna {
 namespace {
@@ -66,7 +67,52 @@ int RunTransfer(const Transfer& transfer) {
     }
 }
 
+// The operator number of an operator key: the key without its group part.
+int OperatorNumberOf(int64_t key) {
+    const int64_t group = static_cast<int64_t>(Env().GroupId) * 10000;
+    return static_cast<int>(group > 0 ? key % group : key);
+}
+
+void ShowLockHolder(const std::string& folder, int holder) {
+    Messages().Show(
+        MsgKind::Warning, "ロックデータの状態",
+        "【データフォルダ】\r　" + folder + "\r\r【ロックオペレータ】\r　" +
+            std::to_string(holder) +
+            "\r\rこのデータは違うオペレータによりロックされているため解除は行えません。",
+        MsgButtons::Ok);
+}
+
 }  // namespace
+
+LockClick DecideLockClick(int status, int dataLock, int operatorNumber) {
+    if (status < kDataFree || status > kDataLocked) return LockClick::WrongState;
+    if (dataLock == 0) return LockClick::Lock;
+    return dataLock == operatorNumber ? LockClick::Unlock : LockClick::HeldByOther;
+}
+
+bool TDataSentaku::ClickLock(int gridRow) {
+    if ((Mode() != 1 && Mode() != 2) || gridRow < 0 || gridRow >= RowCount()) return false;
+    TDataListRec& row = MutableRow(gridRow);
+    TDataInfomationRec state;
+    descriptor_->ReadIniFile(Env().ServerHost, row.PASNAME, state);
+    const int me = OperatorNumberOf(Env().OperatorKey);
+    switch (DecideLockClick(state.Status, row.DATALOCK, me)) {
+        case LockClick::Lock:
+            row.DATALOCK = me;
+            break;
+        case LockClick::Unlock:
+            row.DATALOCK = 0;
+            break;
+        case LockClick::HeldByOther:
+            ShowLockHolder(row.PASNAME, row.DATALOCK);
+            return false;
+        case LockClick::WrongState:
+            ShowDataStateBox(row.PASNAME, state);
+            return false;
+    }
+    ctl_.UpdateDataListRecord(row);
+    return true;
+}
 
 void TDataSentaku::RefreshBegin() {
     if (Mode() != 1 && Mode() != 2) return;

@@ -1,6 +1,6 @@
 // The data selection's rules without a window or database: the full-width folding of the name
 // filter, the five filters, the stored sort column, the function keys and hints under
-// processing type 3, and the keys and timing of the incremental search.
+// processing type 3, the keys and timing of the incremental search, and the lock column's click.
 
 #include <gtest/gtest.h>
 
@@ -243,6 +243,24 @@ TEST(IncrementalSearchTest, FindsTheNextRowAfterTheFocusedOneAndWrapsAround) {
     EXPECT_EQ(FindCodeRow(codes, -1, "0"), 1);
     EXPECT_EQ(FindCodeRow(codes, 0, "9"), -1);
     EXPECT_EQ(FindCodeRow({}, -1, "1"), -1);
+}
+
+TEST(LockClickTest, LocksFreeRowsUnlocksOwnLocksAndRefusesOthersAndOtherStates) {
+    constexpr int kMe = 10;
+    const struct {
+        int status;
+        int dataLock;
+        LockClick expected;
+    } cases[] = {
+        {1, 0, LockClick::Lock},         {2, 0, LockClick::Lock},
+        {3, kMe, LockClick::Unlock},     {1, kMe, LockClick::Unlock},
+        {3, 11, LockClick::HeldByOther}, {0, 0, LockClick::WrongState},
+        {4, 0, LockClick::WrongState},   {10, kMe, LockClick::WrongState},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecideLockClick(c.status, c.dataLock, kMe), c.expected)
+            << c.status << "/" << c.dataLock;
+    }
 }
 
 }  // namespace
