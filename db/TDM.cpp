@@ -6,6 +6,7 @@
 #include "common/AppEnvironment.h"
 #include "common/TextCase.h"
 #include "db/OwnTransaction.h"
+#include "platform/KnownFolders.h"
 
 namespace kerna::db {
 namespace {
@@ -23,22 +24,6 @@ std::unique_ptr<TDM>& Instance() {
 
 std::string OrDefault(const std::string& value, const std::string& fallback) {
     return value.empty() ? fallback : value;
-}
-
-// Folder components, split at either separator (catalogue paths come from Windows too).
-std::vector<std::string> PathParts(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : path) {
-        if (c == '\\' || c == '/') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
-    return parts;
 }
 
 int NumberOrZero(const std::string& text) {
@@ -210,7 +195,7 @@ DataListPos TDM::FindDataListRec(const std::string& dataDir) {
     DataListPos pos;
     if (dataDir.empty()) return pos;
     if (Env().ConnectionMode == 0) {
-        std::vector<std::string> parts = PathParts(dataDir);
+        std::vector<std::string> parts = platform::PathElements(dataDir);
         for (size_t i = 0; i < parts.size(); ++i) {
             std::string part = UpperAscii(parts[i]);
             if (part != "DATA" && part != "CB_DATA") continue;

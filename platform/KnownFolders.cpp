@@ -149,4 +149,16 @@ std::string NativeSeparators(const std::string& path) {
     return native;
 }
 
+std::vector<std::string> PathElements(const std::string& path) {
+    std::vector<std::string> elements(1);
+    for (char c : path) {
+        if (IsSeparator(c)) {
+            elements.emplace_back();
+        } else {
+            elements.back() += c;
+        }
+    }
+    return elements;
+}
+
 }  // namespace kerna::platform

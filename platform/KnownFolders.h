@@ -3,6 +3,7 @@
 // without a trailing separator (or empty where the Part allows "none").
 
 #include <string>
+#include <vector>
 
 namespace kerna::platform {
 
@@ -36,5 +37,8 @@ bool IsBareDrive(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
 // Replaces both "\" and "/" by the native separator (paths stored by other programs).
 std::string NativeSeparators(const std::string& path);
+// The elements of a path split at either separator (Windows-form paths of the catalogue too);
+// separators in a row and a separator at either end give empty elements.
+std::vector<std::string> PathElements(const std::string& path);
 
 }  // namespace kerna::platform

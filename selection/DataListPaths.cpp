@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "common/AppEnvironment.h"
 #include "db/TDM.h"
+#include "platform/KnownFolders.h"
 #include "platform/NetworkPath.h"
 #include "selection/Blanks.h"
 #include "selection/DataListColumns.h"
@@ -22,24 +22,8 @@ std::string WithoutTrailingSeparators(std::string path) {
     return path;
 }
 
-// The path's elements, split at either separator.
-std::vector<std::string> Elements(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : WithoutTrailingSeparators(path)) {
-        if (c == '/' || c == '\\') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
-    return parts;
-}
-
 std::string LastName(const std::string& path) {
-    return Elements(path).back();
+    return platform::PathElements(WithoutTrailingSeparators(path)).back();
 }
 
 int NumberOrZero(const std::string& text) {

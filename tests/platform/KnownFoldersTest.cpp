@@ -97,5 +97,13 @@ TEST(PathHelpers, DrivesJoinsAndSeparators) {
     EXPECT_EQ(NativeSeparators("Maker\\Belda/data\\"), "Maker/Belda/data/");
 }
 
+TEST(PathElementsTest, SplitAtEitherSeparatorKeepingEmptyOnes) {
+    using Elements = std::vector<std::string>;
+    EXPECT_EQ(PathElements("d:\\kerna/DATA\\0017"), (Elements{"d:", "kerna", "DATA", "0017"}));
+    EXPECT_EQ(PathElements("/data//x/"), (Elements{"", "data", "", "x", ""}));
+    EXPECT_EQ(PathElements("name"), Elements{"name"});
+    EXPECT_EQ(PathElements(""), Elements{""});
+}
+
 }  // namespace
 }  // namespace kerna::platform
