@@ -7,12 +7,12 @@
 #include <QPushButton>
 
 #include "platform/CallerChannel.h"
-#include "wizard/Form1.h"
 #include "shell/LogonBox.h"
 #include "taxdata/hj21.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestInstallation.h"
+#include "wizard/Form1.h"
 
 namespace kerna {
 namespace {
@@ -65,10 +65,3 @@ TEST(Form1, StartedAloneNobodyIsNotified) {
 
 }  // namespace
 }  // namespace kerna
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

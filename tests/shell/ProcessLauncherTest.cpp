@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -207,10 +206,3 @@ TEST_F(ProcessLauncherTest, TheVerificationCallBackAnswersThroughItsSlot) {
 
 }  // namespace
 }  // namespace kerna
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -382,10 +382,3 @@ TEST_F(WizardPagesTest, CancelAsksAndEndsWithResultOne) {
 
 }  // namespace
 }  // namespace kerna
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
