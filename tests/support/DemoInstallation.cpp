@@ -2,13 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace kerna::test {
 
-DemoInstallation::DemoInstallation() {
+DemoInstallation::DemoInstallation(const std::string& options) {
     const std::string command = "bash " + std::string(KERNA_SOURCE_DIR) + "/dbschema/make-demo " +
-                                dir_.Path() + " >/dev/null";
+                                options + (options.empty() ? "" : " ") + dir_.Path() +
+                                " >/dev/null";
     ok_ = std::system(command.c_str()) == 0;
     std::istringstream env(ReadFile(dir_.File("demo.env")));
     for (std::string line; std::getline(env, line);) {
@@ -19,7 +21,16 @@ DemoInstallation::DemoInstallation() {
     }
 }
 
+DemoInstallation::~DemoInstallation() {
+    const auto server = env_.find("KERNA_DEMO_SERVER_DATA");
+    if (server == env_.end()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(server->second, ec);
+}
+
 std::string DemoInstallation::SystemDir() const {
+    const auto server = env_.find("KERNA_DEMO_SERVER_DATA");
+    if (server != env_.end()) return server->second + "/data";
     return dir_.File("common/Belda/Zaimu/data");
 }
 

@@ -11,8 +11,12 @@ namespace kerna::test {
 
 class DemoInstallation {
   public:
-    // Makes the installation; check Ok() before using it.
-    DemoInstallation();
+    // Makes the installation with make-demo's options (such as "--server"); check Ok() before
+    // using it. A server variant's folder on the server goes with the installation.
+    explicit DemoInstallation(const std::string& options = {});
+    ~DemoInstallation();
+    DemoInstallation(const DemoInstallation&) = delete;
+    DemoInstallation& operator=(const DemoInstallation&) = delete;
 
     bool Ok() const { return ok_; }
     const std::string& Path() const { return dir_.Path(); }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a Firebird server for the client/server tests: start | stop | restart | kill, where
-# start and restart take an optional build folder.
+# start and restart take an optional build folder; dataroot prints the server's data root.
 # The Debian service cannot start without an init system, so the server runs here as the
 # firebird user in the background, with its process id in $KERNA_FB_PIDFILE.
 # start and restart also install the file procedures' module (udr/libkerna_fileops.so of the
@@ -17,6 +17,8 @@ SERVER=/usr/sbin/firebird
 PORT=3050
 DATAROOT=${KERNA_FB_DATAROOT:-/tmp/kerna-fbdata}
 MODULE=libkerna_fileops.so
+# The server and the logins made here use the lock folder prepared below, never a caller's own.
+unset FIREBIRD_LOCK
 
 running_pid() {
     [[ -f $PIDFILE ]] || return 1
@@ -136,6 +138,11 @@ stop_with() {
     rm -f "$PIDFILE"
 }
 
+if [[ ${1:-} == dataroot ]]; then
+    echo "$DATAROOT"
+    exit 0
+fi
+
 # One caller at a time: test runs of several build folders share the server.
 exec 9>"$PIDFILE.lock"
 flock 9
@@ -162,7 +169,7 @@ restart)
     start
     ;;
 *)
-    echo "usage: $0 start [BUILD_DIR] | stop | restart [BUILD_DIR] | kill" >&2
+    echo "usage: $0 start [BUILD_DIR] | stop | restart [BUILD_DIR] | kill | dataroot" >&2
     exit 2
     ;;
 esac
