@@ -16,10 +16,8 @@
 #include "db/DataSettings.h"
 #include "db/Firebird.h"
 #include "db/TDM.h"
-#include "tests/support/DemoInstallation.h"
-#include "tests/support/FbDatabase.h"
+#include "tests/support/DemoSuiteTest.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TempDir.h"
 
 namespace kerna {
 namespace {
@@ -32,28 +30,20 @@ constexpr int64_t kDemoOperator = 100000010;         // operator 10 of group 100
 
 // One demo installation for the whole program; each test opens a data of it as the exporter
 // does, logged on as the demo operator.
-class DemoDataFixture : public ::testing::Test {
+class DemoDataFixture : public test::DemoSuiteTest {
   protected:
-    static void SetUpTestSuite() { demo_ = new test::DemoInstallation; }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(demo_->Ok());
-        AppEnvironment& env = test::ResetTestEnvironment();
+        DemoSuiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        AppEnvironment& env = Env();
         env.ComputerName = "PC-DEMO";
         env.OperatorKey = kDemoOperator;
         env.JobLevel = 9;
-        env.SystemDbDir = demo_->SystemDir();
-        env.LogDir = log_.Path();
         env.SuiteDir = log_.Path();
         db::CreateDM();
         ASSERT_TRUE(db::DM().fnAccDefConnected());
         ASSERT_TRUE(db::DM().fnGetSysDef());
     }
-    void TearDown() override { db::DestroyDM(); }
 
     void Open(int rec) {
         Env().CurrentDataDir = demo_->DataDir(rec);
@@ -76,12 +66,8 @@ class DemoDataFixture : public ::testing::Test {
         return load;
     }
 
-    static test::DemoInstallation* demo_;
-    test::TempDir log_;
     test::ScriptedMessages messages_;
 };
-
-test::DemoInstallation* DemoDataFixture::demo_ = nullptr;
 
 class DemoAggregationTest : public DemoDataFixture, public ::testing::WithParamInterface<int> {
   protected:

@@ -13,7 +13,7 @@
 #include "common/AppEnvironment.h"
 #include "db/DataSettings.h"
 #include "db/TDM.h"
-#include "tests/support/DemoInstallation.h"
+#include "tests/support/DemoSuiteTest.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
@@ -71,22 +71,13 @@ int MonthsOfYear(year_month_day kishu, year_month_day kimatu) {
     return months;
 }
 
-class DemoSettingsTest : public ::testing::Test {
+class DemoSettingsTest : public test::DemoSuiteTest {
   protected:
-    static void SetUpTestSuite() { demo_ = new test::DemoInstallation; }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(demo_->Ok());
-        AppEnvironment& env = test::ResetTestEnvironment();
-        env.ComputerName = "PC-DEMO";
-        env.SystemDbDir = SystemDir();
-        env.LogDir = log_.Path();
+        DemoSuiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        Env().ComputerName = "PC-DEMO";
     }
-    void TearDown() override { DestroyDM(); }
 
     static std::string SystemDir() { return demo_->SystemDir(); }
     static std::string DataDir(int rec) { return demo_->DataDir(rec); }
@@ -113,8 +104,6 @@ class DemoSettingsTest : public ::testing::Test {
                std::to_string(SlotOfMonth(months) + 1);
     }
 
-    static inline test::DemoInstallation* demo_ = nullptr;
-    test::TempDir log_;
     test::ScriptedMessages messages_;
 };
 

@@ -14,7 +14,7 @@
 #include "db/TDM.h"
 #include "selection/DataInfomation.h"
 #include "selection/DataMarks.h"
-#include "tests/support/DemoInstallation.h"
+#include "tests/support/DemoSuiteTest.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
@@ -26,18 +26,12 @@ namespace {
 
 constexpr int64_t kDemoOperator = 100000010;  // group 10000, operator 10
 
-class DataMarksTest : public ::testing::Test {
+class DataMarksTest : public test::DemoSuiteTest {
   protected:
-    static void SetUpTestSuite() { demo_ = new test::DemoInstallation; }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(demo_->Ok());
-        AppEnvironment& env = test::ResetTestEnvironment();
-        env.SystemDbDir = demo_->SystemDir();
-        env.LogDir = log_.Path();
+        DemoSuiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        AppEnvironment& env = Env();
         env.OperatorKey = kDemoOperator;
         env.OperatorName = "デモ担当者";
         env.JobLevel = 9;
@@ -45,7 +39,6 @@ class DataMarksTest : public ::testing::Test {
         ASSERT_TRUE(db::DM().fnAccDefConnected());
         ASSERT_TRUE(db::DM().fnGetSysDef());
     }
-    void TearDown() override { db::DestroyDM(); }
 
     static std::string Descriptor(int rec) { return demo_->DataDir(rec) + "/bdacc.ini"; }
     static std::string DescriptorText(int rec) {
@@ -87,8 +80,6 @@ class DataMarksTest : public ::testing::Test {
         return rec;
     }
 
-    static inline test::DemoInstallation* demo_ = nullptr;
-    test::TempDir log_;
     test::ScriptedMessages messages_;
     test::TempDir out_;
 };

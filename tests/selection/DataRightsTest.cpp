@@ -13,10 +13,9 @@
 #include "db/TDM.h"
 #include "selection/DataInfomation.h"
 #include "selection/DescriptorFile.h"
-#include "tests/support/DemoInstallation.h"
+#include "tests/support/DemoSuiteTest.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TempDir.h"
 
 namespace kerna {
 namespace {
@@ -28,10 +27,10 @@ const char* const kNoRight =
     "このデータを扱う権限がありません。\r\r権限を付与するには、管理者でログインし「オペレータ登録"
     "」より[選択中のデータを処理します]にチェックを入れて下さい。";
 
-class DataRightsTest : public ::testing::Test {
+class DataRightsTest : public test::DemoSuiteTest {
   protected:
     static void SetUpTestSuite() {
-        demo_ = new test::DemoInstallation;
+        DemoSuiteTest::SetUpTestSuite();
         if (!demo_->Ok()) return;
         // Data 1 under branch accounting with two branches, the clerk licensed for one.
         const std::string copy = demo_->DataDir(kBranchRec);
@@ -45,15 +44,10 @@ class DataRightsTest : public ::testing::Test {
             "COMMIT;\n",
             copy + "/bdacc.fdb");
     }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(demo_->Ok());
-        AppEnvironment& env = test::ResetTestEnvironment();
-        env.SystemDbDir = demo_->SystemDir();
-        env.LogDir = log_.Path();
+        DemoSuiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        AppEnvironment& env = Env();
         env.OperatorKey = kClerk;
         env.OperatorName = "山田　花子";
         db::CreateDM();
@@ -61,7 +55,6 @@ class DataRightsTest : public ::testing::Test {
         ASSERT_TRUE(db::DM().fnGetSysDef());
         env.JobLevel = 1;
     }
-    void TearDown() override { db::DestroyDM(); }
 
     // Runs a statement on a database of the module, in a transaction of its own.
     static void Execute(db::Database& database, const std::string& sql) {
@@ -72,8 +65,6 @@ class DataRightsTest : public ::testing::Test {
     }
     static void RunOnSystemDb(const std::string& sql) { Execute(db::DM().IBDatabaseDEF, sql); }
 
-    static inline test::DemoInstallation* demo_ = nullptr;
-    test::TempDir log_;
     test::ScriptedMessages messages_;
 };
 

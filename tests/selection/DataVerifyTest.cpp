@@ -14,7 +14,7 @@
 #include "selection/DataVerify.h"
 #include "selection/DescriptorFile.h"
 #include "shell/ProcessLauncher.h"
-#include "tests/support/DemoInstallation.h"
+#include "tests/support/DemoSuiteTest.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
@@ -34,10 +34,10 @@ const char* const kDamagedMessage =
     "場合は、適正な方法で破損前の状態へ戻して下さい。\rご不明な点がございましたら、お問い合わせ先を"
     "ご確認の上ご連絡下さい。";
 
-class DataVerifyTest : public ::testing::Test {
+class DataVerifyTest : public test::DemoSuiteTest {
   protected:
     static void SetUpTestSuite() {
-        demo_ = new test::DemoInstallation;
+        DemoSuiteTest::SetUpTestSuite();
         if (!demo_->Ok()) return;
         // A damaged copy of data 1 in an area of its own and as member 3 of a merged data.
         CopyDamaged(demo_->DataDir(1), demo_->DataDir(kDamagedRec));
@@ -58,15 +58,10 @@ class DataVerifyTest : public ::testing::Test {
                 "COMMIT;\n",
             demo_->SystemDb());
     }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(demo_->Ok());
-        AppEnvironment& env = test::ResetTestEnvironment();
-        env.SystemDbDir = demo_->SystemDir();
-        env.LogDir = log_.Path();
+        DemoSuiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        AppEnvironment& env = Env();
         env.OperatorKey = 100000010;
         env.OperatorName = "デモ担当者";
         db::CreateDM();
@@ -74,7 +69,7 @@ class DataVerifyTest : public ::testing::Test {
     }
     void TearDown() override {
         ClearWizardHooks();
-        db::DestroyDM();
+        DemoSuiteTest::TearDown();
     }
 
     static std::string MemberDir() {
@@ -127,8 +122,6 @@ class DataVerifyTest : public ::testing::Test {
         return status;
     }
 
-    static inline test::DemoInstallation* demo_ = nullptr;
-    test::TempDir log_;
     test::ScriptedMessages messages_;
 };
 

@@ -21,7 +21,7 @@
 #include "db/TDM.h"
 #include "selection/DescriptorFile.h"
 #include "selection/SharedTransfer.h"
-#include "tests/support/DemoInstallation.h"
+#include "tests/support/DemoSuiteTest.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
@@ -85,20 +85,14 @@ struct ProgressLog {
     }
 };
 
-class SharedTransferTest : public ::testing::Test {
+class SharedTransferTest : public test::DemoSuiteTest {
   protected:
-    static void SetUpTestSuite() { demo_ = new test::DemoInstallation; }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(demo_->Ok());
+        DemoSuiteTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(demo_->Path().rfind("/", 0), 0u);
-        AppEnvironment& env = test::ResetTestEnvironment();
-        env.SystemDbDir = demo_->SystemDir();
+        AppEnvironment& env = Env();
         env.SystemDir = "/";
-        env.LogDir = log_.Path();
         env.OperatorKey = kDemoOperator;
         env.OperatorName = "デモ担当者";
         env.JobLevel = 9;
@@ -122,7 +116,7 @@ class SharedTransferTest : public ::testing::Test {
     }
     void TearDown() override {
         db::DM().AccDatRelease({}, false, false);
-        db::DestroyDM();
+        DemoSuiteTest::TearDown();
     }
 
     static void SetRow(const std::string& pasName, int kyoyuLock, int rec = kSharedRec) {
@@ -166,8 +160,6 @@ class SharedTransferTest : public ::testing::Test {
         ASSERT_EQ(KyoyuLock(), 1);
     }
 
-    static inline test::DemoInstallation* demo_ = nullptr;
-    test::TempDir log_;
     test::ScriptedMessages messages_;
     TDataSentakuListCtl list_;
     TDataInfomation descriptor_;
