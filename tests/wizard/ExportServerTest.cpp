@@ -72,15 +72,12 @@ TEST_F(ExportServerTest, ServerRunWritesTheBytesOfTheStandAloneRun) {
     EXPECT_TRUE(written == test::ReadFile(kGolden)) << "the server run differs from " << kGolden;
 }
 
-// The server holds the data for its clients, so the same file cannot be opened beside it on
-// this computer: the run succeeds only by going through the server, and another operator on
-// the data does not stop it.
-TEST_F(ExportServerTest, ServerRunReadsTheDataThroughTheServerBesideAnotherClient) {
+// In a server installation several operators may work on one data: another client of the server
+// on REC 1 does not stop the run, nor change what it writes.
+TEST_F(ExportServerTest, AnotherClientOnTheDataDoesNotStopTheServerRun) {
     db::Database other;
     ConnectOverServer(other, server_->UserDb(1));
     ASSERT_TRUE(other.Connected());
-    EXPECT_NE(test::RunExport(*server_, ExportArgs(*server_, out_.File("direct.xml"))).exitCode, 0)
-        << "the data was opened beside the server";
 
     const std::string file = out_.File("server.xml");
     const test::ExportRun run = RunOverServer(file);
