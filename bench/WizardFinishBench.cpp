@@ -307,7 +307,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(longestTick));
     std::printf("  longest gap between animation paints: %lld ms\n",
                 static_cast<long long>(longestPaint));
-    std::printf("  Finish median %.3f s, kerna-export median %.3f s\n", finishMedian, exportMedian);
+    std::printf(
+        "  Finish median %.3f s (the click to the window closed), kerna-export median "
+        "%.3f s (its start, logon and connection included)\n",
+        finishMedian, exportMedian);
     std::printf("  ratio Finish / kerna-export: %.2f (target <= 1.10)\n",
                 finishMedian / exportMedian);
     return 0;
