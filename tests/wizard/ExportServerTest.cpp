@@ -73,7 +73,9 @@ TEST_F(ExportServerTest, ServerRunWritesTheBytesOfTheStandAloneRun) {
 }
 
 // In a server installation several operators may work on one data: another client of the server
-// on REC 1 does not stop the run, nor change what it writes.
+// on REC 1 does not stop the run, nor change what it writes. The host 127.0.0.1 names the
+// databases by their local paths; while the server holds the file, the client library can open
+// it only through the server.
 TEST_F(ExportServerTest, AnotherClientOnTheDataDoesNotStopTheServerRun) {
     db::Database other;
     ConnectOverServer(other, server_->UserDb(1));
