@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,21 @@ void ConnectOverServer(db::Database& client, const std::string& database) {
     client.Connect();
 }
 
+// On the server road the client library loads a module for the services call and unloads it
+// again; the leak checker then finds that module's start-up allocations under no library name, so
+// the suppressions by library cannot name them. The exporter children run without the leak check
+// (the other sanitizer checks stay on; its leaks are checked on the stand-alone road). The option
+// is read when a process starts, so this process keeps its own leak check.
+void KeepLeakCheckOutOfServerRuns() {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    std::string withoutLeakCheck = options ? std::string(options) + ":" : std::string();
+    setenv("LSAN_OPTIONS", (withoutLeakCheck + "detect_leaks=0").c_str(), 1);
+}
+
 class ExportServerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        KeepLeakCheckOutOfServerRuns();
         test::FbServer("start", KERNA_BINARY_DIR);
         server_ = new test::DemoInstallation("--server");
     }
