@@ -19,6 +19,8 @@ struct ExportOptions {
     int FunctionId = 0;                   // 0: none
     std::string OperatorCode;             // empty: KERNA_OPERATOR
     std::string ServerHost;               // empty: stand-alone
+    // Write the file although the statements disagree with each other.
+    bool AcceptDifferences = false;
     bool Help = false;
 };
 
