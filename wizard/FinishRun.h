@@ -1,7 +1,8 @@
 #pragma once
 // Finish, as the wizard's last page and the headless export both run it: the equity
-// assignments go to the settings file, the intermediate file is written, and the settings file
-// goes back into the data whatever the outcome.
+// assignments go to the settings file, the statements are built and checked against each other,
+// the intermediate file is written with its manifest beside it, and the settings file goes back
+// into the data whatever the outcome.
 
 #include "wizard/IntermediateFile.h"
 
@@ -9,8 +10,12 @@ namespace kerna {
 
 class THojinZeiDataExport;
 
+// What Finish does when the cross-statement checks find a difference: ask the user in one box
+// (saving is not the default answer), stop with the differences listed, or write anyway.
+enum class DifferencePolicy { Ask, Stop, Accept };
+
 // An error that is no export error passes through after the settings have been stored; the
-// file is then not written.
-WriteResult RunFinish(THojinZeiDataExport& exporter);
+// file is then not written. A stop at the differences is a notice.
+WriteResult RunFinish(THojinZeiDataExport& exporter, DifferencePolicy policy);
 
 }  // namespace kerna
