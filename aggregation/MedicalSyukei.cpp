@@ -1,11 +1,10 @@
 #include "aggregation/MedicalSyukei.h"
 
-#include <charconv>
-
 #include "aggregation/MedicalNames.h"
 #include "aggregation/SyukeiKouseihi.h"
 #include "aggregation/SyukeiLines.h"
 #include "common/MessageService.h"
+#include "common/Numbers.h"
 #include "db/DataSettings.h"
 
 namespace kerna {
@@ -81,13 +80,6 @@ void ProfitAndLossLines(Lines& P) {
     P.At(54).ZANDAKA = P.At(49).ZANDAKA - P.At(45).ZANDAKA - P.At(46).ZANDAKA;
 }
 
-int CodeNumber(const std::string& code) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), value);
-    if (error != std::errc() || end != code.data() + code.size()) return 0;
-    return value;
-}
-
 // The statement total a code's ratio is taken against; -1 for no ratio.
 int MedicalBasePosition(int code) {
     if (code >= 1000 && code <= 1900) return 11;
@@ -152,7 +144,7 @@ void MedicalSumLines(std::vector<TBALANCE>& balance, const std::vector<std::stri
 
 void MedicalKouseihi(std::vector<TBALANCE>& balance, const std::vector<std::string>& codes) {
     for (size_t k = 0; k < balance.size(); ++k) {
-        const int basePos = MedicalBasePosition(CodeNumber(codes[k]));
+        const int basePos = MedicalBasePosition(NumberOrZero(codes[k]));
         if (basePos < 0) continue;
         const Currency base = balance[static_cast<size_t>(basePos)].ZANDAKA;
         if (base != Currency()) balance[k].KOUSEIHI = Kouseihi(balance[k].ZANDAKA, base);

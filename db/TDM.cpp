@@ -1,9 +1,9 @@
 #include "db/TDM.h"
 
-#include <charconv>
 #include <memory>
 
 #include "common/AppEnvironment.h"
+#include "common/Numbers.h"
 #include "common/TextCase.h"
 #include "db/OwnTransaction.h"
 #include "platform/KnownFolders.h"
@@ -24,12 +24,6 @@ std::unique_ptr<TDM>& Instance() {
 
 std::string OrDefault(const std::string& value, const std::string& fallback) {
     return value.empty() ? fallback : value;
-}
-
-int NumberOrZero(const std::string& text) {
-    int value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : 0;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Folders of catalogue rows: the working folder of a row, and the way back from a working
 // folder to the catalogue path and to the shared path of a shared data.
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
 #include "common/AppEnvironment.h"
+#include "common/Numbers.h"
 #include "db/TDM.h"
 #include "platform/KnownFolders.h"
 #include "platform/NetworkPath.h"
@@ -24,12 +24,6 @@ std::string WithoutTrailingSeparators(std::string path) {
 
 std::string LastName(const std::string& path) {
     return platform::PathElements(WithoutTrailingSeparators(path)).back();
-}
-
-int NumberOrZero(const std::string& text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 std::string AreaFolder(int rec) {

@@ -11,6 +11,7 @@
 
 #include "common/AppEnvironment.h"
 #include "common/IniFile.h"
+#include "common/Numbers.h"
 #include "common/Sjis.h"
 #include "platform/AtomicFile.h"
 
@@ -18,16 +19,6 @@ namespace kerna {
 namespace {
 
 using Keys = std::vector<std::pair<std::string, std::string>>;
-
-int NumberOrZero(const std::string& text) {
-    try {
-        size_t used = 0;
-        const int value = std::stoi(text, &used);
-        return used == text.size() ? value : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
 
 // A name from the databases must not break the file into extra lines.
 std::string OneLine(std::string text) {

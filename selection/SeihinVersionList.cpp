@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Numbers.h"
 #include "common/TextCase.h"
 #include "platform/RegistryStore.h"
 
@@ -19,16 +20,6 @@ std::vector<std::string> SplitDots(const std::string& text) {
         }
     }
     return parts;
-}
-
-int NumberOrZero(const std::string& text) {
-    try {
-        size_t used = 0;
-        const int value = std::stoi(text, &used);
-        return used == text.size() ? value : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
 }
 
 }  // namespace

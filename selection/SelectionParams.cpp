@@ -1,24 +1,12 @@
 #include "selection/SelectionParams.h"
 
-#include <charconv>
 #include <optional>
 
+#include "common/Numbers.h"
 #include "common/TextCase.h"
 #include "common/TextLines.h"
 
 namespace kerna {
-namespace {
-
-std::optional<int> Integer(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
 SelectionParams ParseSelectionParams(const std::vector<std::string>& lines) {
     // Names as a list of values: case-insensitive, the first line of a name counts.
     auto value = [&lines](const char* name) -> std::optional<std::string> {
@@ -33,7 +21,7 @@ SelectionParams ParseSelectionParams(const std::vector<std::string>& lines) {
     };
     auto integer = [&value](const char* name) {
         const std::optional<std::string> text = value(name);
-        return text ? Integer(*text) : std::nullopt;
+        return text ? WholeNumber(*text) : std::nullopt;
     };
 
     SelectionParams params;

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <charconv>
 
+#include "common/Numbers.h"
 #include "export/DataExportError.h"
 #include "export/TextRules.h"
 #include "taxdata/HojinZeiDataMake.h"
@@ -26,12 +26,6 @@ constexpr SectionName kSectionNames[] = {
 };
 // The medical layout has no line for reserves under special laws.
 constexpr int kReservesPosition = 14;
-
-int GroupNumber(const std::string& group) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(group.data(), group.data() + group.size(), value);
-    return error == std::errc() && end == group.data() + group.size() ? value : 0;
-}
 
 bool Walked(TaxStatement statement, const std::string& group) {
     return statement == TaxStatement::BalanceSheet || group >= kIncomeStatementStart;
@@ -94,7 +88,7 @@ std::vector<THojinZeiItemValue> THojinZeiDataMake::Collect(TaxStatement statemen
         if (element.KNAME.empty() && element.ZANDAKA != Currency()) {
             throw EDataExportError(kEmptyPrintNameMessage, "", kEmptyPrintNameCode);
         }
-        if (const StatementRow* row = FindStatementRow(rows, GroupNumber(element.GROUPM1))) {
+        if (const StatementRow* row = FindStatementRow(rows, NumberOrZero(element.GROUPM1))) {
             CollectElement(*row, element);
         }
     }
