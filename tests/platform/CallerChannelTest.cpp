@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/CallerChannel.h"
-#include "tests/platform/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace kerna::platform {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/KnownFolders.h"
-#include "tests/platform/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace kerna::platform {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/NamedLock.h"
-#include "tests/platform/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace kerna::platform {

@@ -18,11 +18,12 @@
 #include "db/Gengo.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
-#include "wizard/Form1.h"
 #include "shell/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ScopedEnv.h"
+#include "wizard/Form1.h"
 
 namespace kerna {
 namespace {
@@ -35,11 +36,7 @@ class Form1LogonTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(SharedDemo().Ok());
-        for (const auto& [name, value] : SharedDemo().Env()) {
-            const char* previous = std::getenv(name.c_str());
-            savedEnv_[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
-            setenv(name.c_str(), value.c_str(), 1);
-        }
+        for (const auto& [name, value] : SharedDemo().Env()) env_.Set(name, value);
         test::ResetTestEnvironment();
         db::Gengo().clear();
         db::OpeInfo() = {};
@@ -50,13 +47,6 @@ class Form1LogonTest : public ::testing::Test {
     void TearDown() override {
         form_.reset();
         db::DestroyDM();
-        for (const auto& [name, value] : savedEnv_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
     }
 
     // Shows the window and lets its logon sequence run to its end.
@@ -73,7 +63,7 @@ class Form1LogonTest : public ::testing::Test {
         return test::LogonRecords(SharedDemo().SystemDb());
     }
 
-    std::map<std::string, std::optional<std::string>> savedEnv_;
+    ScopedEnv env_;
     std::unique_ptr<TForm1> form_;
     test::ScriptedMessages messages_;
 };

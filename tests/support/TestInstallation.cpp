@@ -38,22 +38,4 @@ TestInstallation::TestInstallation(const std::string& version) {
     SetEnv("XDG_DOCUMENTS_DIR", dir_.File("documents"));
 }
 
-TestInstallation::~TestInstallation() {
-    for (const auto& [name, value] : saved_) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-}
-
-void TestInstallation::SetEnv(const std::string& name, const std::string& value) {
-    if (!saved_.count(name)) {
-        const char* old = std::getenv(name.c_str());
-        saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    setenv(name.c_str(), value.c_str(), 1);
-}
-
 }  // namespace kerna::test

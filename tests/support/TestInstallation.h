@@ -3,10 +3,9 @@
 // accounting application, and the environment variables that point the program at them.
 // The variables are restored when the object goes away.
 
-#include <map>
-#include <optional>
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace kerna::test {
@@ -15,7 +14,6 @@ class TestInstallation {
   public:
     // version: the installed accounting application's version in the registry store.
     explicit TestInstallation(const std::string& version = "10.2.0");
-    ~TestInstallation();
 
     const std::string& Root() const { return dir_.Path(); }
     std::string AppInfoPath() const { return dir_.File("AppInfo.ini"); }
@@ -29,11 +27,11 @@ class TestInstallation {
     // Writes UTF-8 text to a file in Shift_JIS.
     static void WriteSjis(const std::string& path, const std::string& utf8);
 
-    void SetEnv(const std::string& name, const std::string& value);
+    void SetEnv(const std::string& name, const std::string& value) { env_.Set(name, value); }
 
   private:
+    ScopedEnv env_;
     TempDir dir_;
-    std::map<std::string, std::optional<std::string>> saved_;
 };
 
 }  // namespace kerna::test

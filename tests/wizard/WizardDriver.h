@@ -30,6 +30,7 @@
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
 #include "ui/TxKikanPanel16.h"
@@ -57,11 +58,7 @@ class WizardDriver : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(Demo().Ok());
-        for (const auto& [name, value] : Demo().Env()) {
-            const char* previous = std::getenv(name.c_str());
-            savedEnv_[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
-            setenv(name.c_str(), value.c_str(), 1);
-        }
+        for (const auto& [name, value] : Demo().Env()) env_.Set(name, value);
         test::ResetTestEnvironment();
         db::Gengo().clear();
         db::OpeInfo() = {};
@@ -69,13 +66,6 @@ class WizardDriver : public ::testing::Test {
     void TearDown() override {
         form_.reset();
         db::DestroyDM();
-        for (const auto& [name, value] : savedEnv_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
     }
 
     // Creates the window with the command line and logs operator 10 on.
@@ -140,7 +130,7 @@ class WizardDriver : public ::testing::Test {
 
     ScriptedMessages messages_;
     std::unique_ptr<TForm1> form_;
-    std::map<std::string, std::optional<std::string>> savedEnv_;
+    ScopedEnv env_;
     TempDir out_;
 };
 
