@@ -1,12 +1,16 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace kerna::platform {
@@ -16,11 +20,68 @@ namespace {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
 }
 
+constexpr const char* kTemporaryMark = ".tmp-";
+
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "localhost";
+    return name;
+}
+
+std::optional<long> WholeNumber(std::string_view text) {
+    long value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || error != std::errc() || end != last || value < 0) return std::nullopt;
+    return value;
+}
+
+// The writer of a temporary file from the tag after its mark ("HOST-PID-N"), when it ran on
+// this host; a folder on a file server also holds the temporary files of other machines.
+std::optional<pid_t> LocalWriterOf(std::string_view tag, const std::string& host) {
+    const size_t counterDash = tag.rfind('-');
+    if (counterDash == std::string_view::npos || !WholeNumber(tag.substr(counterDash + 1))) {
+        return std::nullopt;
+    }
+    const std::string_view hostAndPid = tag.substr(0, counterDash);
+    const size_t pidDash = hostAndPid.rfind('-');
+    if (pidDash == std::string_view::npos || hostAndPid.substr(0, pidDash) != host) {
+        return std::nullopt;
+    }
+    const std::optional<long> pid = WholeNumber(hostAndPid.substr(pidDash + 1));
+    if (!pid || *pid <= 0) return std::nullopt;
+    return static_cast<pid_t>(*pid);
+}
+
+bool ProcessAlive(pid_t pid) {
+    return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// A writer that was killed between its temporary file and the rename cannot clean up after
+// itself; the next writer of the same file removes what such writers of this host left.
+void RemoveAbandonedTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + kTemporaryMark;
+    const std::string host = HostName();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::optional<pid_t> writer =
+            LocalWriterOf(std::string_view(name).substr(prefix.size()), host);
+        std::error_code ignored;
+        if (writer && !ProcessAlive(*writer)) fs::remove(it->path(), ignored);
+    }
+}
+
 // Creates a new, unique temporary file beside path; its name goes to tempPath.
 int CreateTemporary(const std::string& path, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
+    const std::string stem = path + kTemporaryMark + HostName() + "-" + std::to_string(getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        tempPath = stem + "-" + std::to_string(counter++);
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -47,6 +108,7 @@ bool KeepPermissionsOf(const std::string& path, int fd) {
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    RemoveAbandonedTemporaries(path);
     std::string tempPath;
     const int fd = CreateTemporary(path, tempPath);
     if (fd < 0) Fail("cannot write", path, errno);

@@ -1,7 +1,8 @@
 #pragma once
-// Replaces a file's contents in one step: the bytes go to a temporary file in the same folder,
-// which is then renamed over the target. Whatever fails, the target is either the old file or
-// the complete new one.
+// Replaces a file's contents in one step: the bytes go to a temporary file in the same folder
+// (NAME.tmp-HOST-PID-N), which is then renamed over the target. Whatever fails, the target is
+// either the old file or the complete new one. A temporary file of the same target left by a
+// writer of this host that has died (killed before its rename) is removed by the next write.
 
 #include <string>
 #include <string_view>
