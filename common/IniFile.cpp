@@ -128,8 +128,15 @@ bool SameName(const std::string& a, const std::string& b) {
     return !less(a.c_str(), b.c_str()) && !less(b.c_str(), a.c_str());
 }
 
+// The line's text as the reader sees it: Load hands SimpleIni each NUL byte as a blank.
+std::string AsRead(const Line& line) {
+    std::string text = line.text;
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return Trimmed(text);
+}
+
 std::optional<std::string> SectionOf(const Line& line) {
-    const std::string text = Trimmed(line.text);
+    const std::string text = AsRead(line);
     if (text.empty() || text[0] != '[') return std::nullopt;
     const size_t close = text.find(']');
     if (close == std::string::npos) return std::nullopt;
@@ -137,12 +144,14 @@ std::optional<std::string> SectionOf(const Line& line) {
 }
 
 std::optional<std::string> KeyOf(const Line& line) {
-    const std::string text = Trimmed(line.text);
+    const std::string text = AsRead(line);
     if (text.empty() || text[0] == ';' || text[0] == '#' || text[0] == '[') return std::nullopt;
     const size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0) return std::nullopt;
     return Trimmed(text.substr(0, equals));
 }
+
+constexpr const char* kUtf8Signature = "\xEF\xBB\xBF";
 
 class ProfileLines {
   public:
@@ -169,6 +178,8 @@ class ProfileLines {
             }
             insertAt = i + 1;
         }
+        // The line before may be the file's last, without a line break of its own.
+        if (lines_[insertAt - 1].end.empty()) lines_[insertAt - 1].end = "\r\n";
         lines_.insert(lines_.begin() + static_cast<long>(insertAt),
                       Line{key + "=" + value, "\r\n"});
     }
@@ -224,7 +235,6 @@ class ProfileLines {
         lines_.push_back({entry, "\r\n"});
     }
 
-    static constexpr const char* kUtf8Signature = "\xEF\xBB\xBF";
     std::string signature_;
     std::vector<Line> lines_;
 };
@@ -258,6 +268,29 @@ std::optional<int> ParseInteger(const std::string& text) {
     return static_cast<int>(signedValue);
 }
 
+// SimpleIni takes a line that opens a section without closing it ("[name") as the start of a
+// section whose name runs on into the next line. The profile functions ignore such a line, as
+// ProfileLines does; SimpleIni is given it as a comment.
+void CommentOutOpenSections(std::string& bytes) {
+    size_t pos = bytes.compare(0, 3, kUtf8Signature) == 0 ? 3 : 0;
+    while (pos < bytes.size()) {
+        const size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+        const size_t first = bytes.find_first_not_of(" \t", pos);
+        if (first < end && bytes[first] == '[' && bytes.find(']', first) >= end) {
+            bytes[first] = ';';
+        }
+        pos = end + 1;
+    }
+}
+
+// A line break in a value would end it there and make the rest a line of its own, another
+// key or section.
+std::string OneLine(std::string value) {
+    std::replace_if(
+        value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return value;
+}
+
 }  // namespace
 
 struct IniFile::Impl {
@@ -273,6 +306,7 @@ struct IniFile::Impl {
         if (ini && bytes == parsedBytes) return *ini;
         parsedBytes = bytes;
         std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+        CommentOutOpenSections(bytes);
         ini = std::make_unique<SjisIni>(false, true, false);
         if (ini->LoadData(bytes.data(), bytes.size()) < 0) {
             ini = std::make_unique<SjisIni>(false, true, false);
@@ -354,7 +388,7 @@ void IniFile::WriteStrings(const std::string& section,
     const std::string sectionName = Utf8ToCp932(section);
     ProfileLines lines(ReadBytes(path_));
     for (const auto& [key, value] : values) {
-        lines.Set(sectionName, Utf8ToCp932(key), Utf8ToCp932(value));
+        lines.Set(sectionName, Utf8ToCp932(key), Utf8ToCp932(OneLine(value)));
     }
     impl_->pending = lines.Bytes();
     Save();

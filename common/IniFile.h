@@ -33,7 +33,8 @@ class IniFile {
     std::vector<std::pair<std::string, std::string>> ReadSectionValues(
         const std::string& section) const;
 
-    // Writes and saves; throws std::runtime_error when the file cannot be written.
+    // Writes and saves; throws std::runtime_error when the file cannot be written. A value is
+    // stored on one line: a line break in it is written as a blank.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     // Writes every key=value of values into the section and saves once.

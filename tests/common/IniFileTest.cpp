@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/IniFile.h"
 #include "common/Sjis.h"
@@ -223,6 +224,47 @@ TEST_F(IniFileTest, GarbledFilesReadAsDefaultsAndNeverCrash) {
     const IniFile bad(dir_.File("bad.ini"));
     EXPECT_EQ(bad.ReadString("S", "K", "def"), "def");
     EXPECT_EQ(bad.ReadString("S", "L", "def"), "ok");
+}
+
+// Found by fuzz/fuzz_ini: in each file the writer and the reader disagreed about which
+// section a line belongs to, or the write ran into another line, so a written key read back
+// wrong or another key changed.
+TEST_F(IniFileTest, WritesAgreeWithReadsInFilesOfAnyShape) {
+    // The last line without a line break: a key added after it starts a line of its own.
+    WriteFile(dir_.File("end.ini"), "[S]\r\nK=v");
+    IniFile end(dir_.File("end.ini"));
+    end.WriteString("S", "L", "w");
+    EXPECT_EQ(end.ReadString("S", "K"), "v");
+    EXPECT_EQ(end.ReadString("S", "L"), "w");
+
+    // A section opened but not closed is no line at all: its keys stay in the section above.
+    WriteFile(dir_.File("open.ini"), "[S]\r\nK=v\r\n[T\r\nL=w\r\n");
+    IniFile open(dir_.File("open.ini"));
+    EXPECT_EQ(open.ReadSections(), std::vector<std::string>{"S"});
+    EXPECT_EQ(open.ReadString("S", "L"), "w");
+    open.WriteString("S", "L", "x");
+    EXPECT_EQ(open.ReadString("S", "L"), "x");
+
+    // A NUL byte reads as a blank, in the writer too.
+    const char nul[] = "[A\0B]\r\nK=v\r\n";
+    WriteFile(dir_.File("nul.ini"), std::string(nul, sizeof nul - 1));
+    IniFile withNul(dir_.File("nul.ini"));
+    EXPECT_EQ(withNul.ReadSections(), std::vector<std::string>{"A B"});
+    withNul.DeleteKey("A B", "K");
+    EXPECT_FALSE(withNul.ValueExists("A B", "K"));
+    withNul.WriteString("A B", "K", "w");
+    EXPECT_EQ(withNul.ReadSections(), std::vector<std::string>{"A B"});
+    EXPECT_EQ(withNul.ReadString("A B", "K"), "w");
+}
+
+TEST_F(IniFileTest, ValueWithLineBreaksStaysOnItsLine) {
+    const std::string path = WriteSjis("v.ini", "[S]\r\nK=v\r\n[T]\r\nL=keep\r\n");
+    IniFile ini(path);
+    ini.WriteString("S", "K", "会社\r\n[T]\r\nL=taken\nM=1\r");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S", "T"}));
+    EXPECT_EQ(ini.ReadString("S", "K"), "会社  [T]  L=taken M=1");
+    EXPECT_EQ(ini.ReadString("T", "L"), "keep");
+    EXPECT_FALSE(ini.ValueExists("T", "M"));
 }
 
 TEST_F(IniFileTest, UnwritableTextIsRefusedBeforeTheFileChanges) {
