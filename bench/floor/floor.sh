@@ -60,13 +60,17 @@ median() {
 
 # The generated data is tax-exclusive like the demo data it grows from: procedure mode 1.
 DATA=common/Belda/Zaimu/data/0001
+# The installation's variables are set once per size, before any timing, so that the export is
+# timed as one program start like the fetch and not with a shell of its own around it.
 # shellcheck source=/dev/null
-run_export() { (source "$2/demo.env" && "$EXPORT" --data "$2/$DATA" --output "$1"); }
+use_demo() { source "$1/demo.env"; }
+run_export() { "$EXPORT" --data "$2/$DATA" --output "$1"; }
 run_floor() { "$FETCH" "$1/$DATA/bdacc.fdb" 1; }
 
 ratio=
 for n in $SIZES; do
     demo=$(demo_dir "$n")
+    use_demo "$demo"
     out=$WORK/export-$n.txt
     run_export "$out" "$demo" >/dev/null 2>&1 || die "kerna-export failed on $n rows"
     run_floor "$demo" >/dev/null || die "floor_fetch failed on $n rows"
