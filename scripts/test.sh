@@ -33,6 +33,13 @@ for dir in "$BUILD_DIR" "$ASAN_BUILD_DIR"; do
         failed+=("$dir")
 done
 
+# Exports killed at random moments leave the old or the complete new file, no temporary file,
+# a data that is free or reported as left in use, and sound databases (the full run:
+# scripts/kill-test.sh with 100 trials).
+echo "== kill test"
+KILL_TEST_ROWS=5000 "${WITH_GROUP[@]}" bash "$ROOT/scripts/kill-test.sh" 20 "$BUILD_DIR" ||
+    failed+=("kill-test")
+
 # What the README tells an ordinary account to do works for one, not only for root.
 echo "== demo and export as an ordinary account"
 bash "$ROOT/scripts/ordinary-user-check.sh" "$BUILD_DIR" || failed+=("ordinary-user-check")
