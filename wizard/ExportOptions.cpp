@@ -1,13 +1,140 @@
 #include "wizard/ExportOptions.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <charconv>
-#include <functional>
-#include <map>
+#include <cstdio>
 
 namespace kerna {
 namespace {
 
-using Setter = std::function<std::string(ExportOptions&, const std::string&)>;
+// The runs an option belongs to.
+enum ModeMask : unsigned {
+    kSingle = 1,
+    kList = 2,
+    kAll = 4,
+    kVerify = 8,
+    kExports = kSingle | kAll,
+    kLoggedOn = kSingle | kList | kAll | kVerify,
+};
+
+struct OptionSpec {
+    const char* name;
+    const char* valueName;  // nullptr: a switch
+    const char* description;
+    unsigned modes;
+};
+
+// One table for the parser, the checks and the usage text.
+constexpr OptionSpec kOptions[] = {
+    {"data", "FOLDER", "folder of the data (its user database)", kSingle},
+    {"output", "FILE", "intermediate file to write", kSingle},
+    {"all", nullptr, "every data the operator may open, one file each", kAll},
+    {"output-dir", "DIR", "folder of the files of --all (REC_CODE_YEAR.xml)", kAll},
+    {"resume", nullptr, "--all: skip a data whose manifest still matches it", kAll},
+    {"list", nullptr, "print the operator's catalogue", kList},
+    {"format", "table|csv", "--list: aligned table (default) or CSV", kList},
+    {"verify", "FILE", "check a written file against its manifest and its data", kVerify},
+    {"period", "full|first-half", "calculation period (default full)", kExports},
+    {"tax", "inclusive|exclusive", "tax mode (default: the data's own setting)", kExports},
+    {"function", "N", "function number in the file (default none: 3)", kExports},
+    {"accept-differences", nullptr, "write although the statements disagree", kExports},
+    {"operator", "CODE", "operator code (default $KERNA_OPERATOR)", kLoggedOn},
+    {"server", "HOST", "client/server mode on HOST (default stand-alone)", kLoggedOn},
+    {"help", nullptr, "this text", kLoggedOn},
+};
+
+// The switches that choose a run other than the single export.
+constexpr std::pair<const char*, ExportMode> kModeSwitches[] = {
+    {"list", ExportMode::List}, {"all", ExportMode::All}, {"verify", ExportMode::Verify}};
+
+unsigned MaskOf(ExportMode mode) {
+    switch (mode) {
+        case ExportMode::List:
+            return kList;
+        case ExportMode::All:
+            return kAll;
+        case ExportMode::Verify:
+            return kVerify;
+        default:
+            return kSingle;
+    }
+}
+
+std::string Dashed(const QString& name) {
+    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
+std::string ModeName(ExportMode mode) {
+    for (const auto& [name, each] : kModeSwitches) {
+        if (each == mode) return std::string("--") + name;
+    }
+    return "--data";
+}
+
+class Reader {
+  public:
+    explicit Reader(const std::vector<std::string>& args) {
+        for (const OptionSpec& spec : kOptions) {
+            QCommandLineOption option(QString::fromLatin1(spec.name));
+            if (spec.valueName) option.setValueName(QString::fromLatin1(spec.valueName));
+            parser_.addOption(option);
+        }
+        QStringList list{QStringLiteral("kerna-export")};
+        for (const std::string& arg : args) list << QString::fromStdString(arg);
+        parsed_ = parser_.parse(list);
+    }
+
+    // Why the words are no command line at all; empty when they parsed.
+    std::string SyntaxError() const {
+        if (!parser_.unknownOptionNames().isEmpty()) {
+            return "unknown option: " + Dashed(parser_.unknownOptionNames().constFirst());
+        }
+        if (!parsed_) return parser_.errorText().toStdString();
+        if (!parser_.positionalArguments().isEmpty()) {
+            return "unexpected argument: " +
+                   parser_.positionalArguments().constFirst().toStdString();
+        }
+        return {};
+    }
+
+    bool Has(const char* name) const { return parser_.isSet(QString::fromLatin1(name)); }
+    std::string Value(const char* name) const {
+        return parser_.value(QString::fromLatin1(name)).toStdString();
+    }
+
+    // The run the switches choose, or an error when more than one is given.
+    std::string ChooseMode(ExportMode& mode) const {
+        const char* chosen = nullptr;
+        for (const auto& [name, each] : kModeSwitches) {
+            if (!Has(name)) continue;
+            if (chosen) return std::string("--") + name + " cannot be used with --" + chosen;
+            chosen = name;
+            mode = each;
+        }
+        return {};
+    }
+
+    // An option given that the chosen run does not use.
+    std::string MisplacedOption(ExportMode mode) const {
+        for (const OptionSpec& spec : kOptions) {
+            if (!Has(spec.name) || (spec.modes & MaskOf(mode))) continue;
+            if (mode != ExportMode::Single) {
+                return std::string("--") + spec.name + " cannot be used with " + ModeName(mode);
+            }
+            for (const auto& [name, each] : kModeSwitches) {
+                if (spec.modes & MaskOf(each)) {
+                    return std::string("--") + spec.name + " is only for --" + name;
+                }
+            }
+        }
+        return {};
+    }
+
+  private:
+    QCommandLineParser parser_;
+    bool parsed_ = false;
+};
 
 std::string SetPeriod(ExportOptions& o, const std::string& v) {
     if (v != "full" && v != "first-half") return "--period must be full or first-half: " + v;
@@ -32,78 +159,83 @@ std::string SetFunction(ExportOptions& o, const std::string& v) {
     return {};
 }
 
-Setter Text(std::string ExportOptions::*field, const char* name) {
-    return [field, name](ExportOptions& o, const std::string& v) -> std::string {
-        if (v.empty()) return std::string(name) + " must not be empty";
-        o.*field = v;
-        return {};
-    };
+std::string SetFormat(ExportOptions& o, const std::string& v) {
+    if (v != "table" && v != "csv") return "--format must be table or csv: " + v;
+    o.Format = v == "csv" ? ListFormat::Csv : ListFormat::Table;
+    return {};
 }
 
-const std::map<std::string, Setter>& Setters() {
-    static const std::map<std::string, Setter> setters = {
-        {"--data", Text(&ExportOptions::DataDir, "--data")},
-        {"--output", Text(&ExportOptions::OutputFile, "--output")},
-        {"--period", SetPeriod},
-        {"--tax", SetTax},
-        {"--function", SetFunction},
-        {"--operator", Text(&ExportOptions::OperatorCode, "--operator")},
-        {"--server", Text(&ExportOptions::ServerHost, "--server")},
+// The valued options into the fields; the first refusal.
+std::string ReadValues(const Reader& reader, ExportOptions& o) {
+    const std::pair<const char*, std::string ExportOptions::*> texts[] = {
+        {"data", &ExportOptions::DataDir},          {"output", &ExportOptions::OutputFile},
+        {"operator", &ExportOptions::OperatorCode}, {"server", &ExportOptions::ServerHost},
+        {"output-dir", &ExportOptions::OutputDir},  {"verify", &ExportOptions::VerifyFile},
     };
-    return setters;
+    for (const auto& [name, field] : texts) {
+        if (!reader.Has(name)) continue;
+        o.*field = reader.Value(name);
+        if ((o.*field).empty()) return std::string("--") + name + " must not be empty";
+    }
+    const std::pair<const char*, std::string (*)(ExportOptions&, const std::string&)> checked[] = {
+        {"period", SetPeriod}, {"tax", SetTax}, {"function", SetFunction}, {"format", SetFormat}};
+    for (const auto& [name, set] : checked) {
+        if (!reader.Has(name)) continue;
+        if (std::string error = set(o, reader.Value(name)); !error.empty()) return error;
+    }
+    return {};
 }
 
-// "--name=value" or "--name value"; advances i past what it used.
-std::string Apply(const std::vector<std::string>& args, size_t& i, ExportOptions& o) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    if (const size_t eq = name.find('='); eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name.resize(eq);
+std::string RequiredMissing(const ExportOptions& o) {
+    if (o.Mode == ExportMode::Single) {
+        if (o.OutputFile.empty()) return "--output is required";
+        if (o.DataDir.empty()) return "--data is required";
     }
-    const auto setter = Setters().find(name);
-    if (setter == Setters().end()) return "unknown option: " + args[i];
-    if (!value) {
-        if (i + 1 >= args.size()) return name + " needs a value";
-        value = args[++i];
-    }
-    return setter->second(o, *value);
+    if (o.Mode == ExportMode::All && o.OutputDir.empty()) return "--all needs --output-dir";
+    return {};
+}
+
+std::string Check(const Reader& reader, ExportOptions& o) {
+    if (std::string error = reader.SyntaxError(); !error.empty()) return error;
+    o.Help = reader.Has("help");
+    if (std::string error = reader.ChooseMode(o.Mode); !error.empty()) return error;
+    if (std::string error = ReadValues(reader, o); !error.empty()) return error;
+    o.AcceptDifferences = reader.Has("accept-differences");
+    o.Resume = reader.Has("resume");
+    if (o.Help) return {};
+    if (std::string error = reader.MisplacedOption(o.Mode); !error.empty()) return error;
+    return RequiredMissing(o);
 }
 
 }  // namespace
 
 ExportOptionsResult ParseExportOptions(const std::vector<std::string>& args) {
     ExportOptionsResult result;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help") {
-            result.Options.Help = true;
-            continue;
-        }
-        result.Error = Apply(args, i, result.Options);
-        if (!result.Error.empty()) return result;
-    }
-    if (!result.Options.Help) {
-        if (result.Options.DataDir.empty()) result.Error = "--data is required";
-        if (result.Options.OutputFile.empty()) result.Error = "--output is required";
-        if (!result.Error.empty()) return result;
-    }
-    result.Ok = true;
+    const Reader reader(args);
+    result.Error = Check(reader, result.Options);
+    result.Ok = result.Error.empty();
     return result;
 }
 
 std::string ExportUsage() {
-    return "usage: kerna-export --data FOLDER --output FILE [options]\n"
-           "Writes the intermediate file of one data, as the wizard's Finish does.\n"
-           "  --data FOLDER          folder of the data (its user database)\n"
-           "  --output FILE          intermediate file to write\n"
-           "  --period full|first-half   calculation period (default full)\n"
-           "  --tax inclusive|exclusive  tax mode (default: the data's own setting)\n"
-           "  --function N           function number in the file (default none: 3)\n"
-           "  --operator CODE        operator code (default $KERNA_OPERATOR)\n"
-           "  --server HOST          client/server mode on HOST (default stand-alone)\n"
-           "  --help                 this text\n"
+    std::string text =
+        "usage: kerna-export --data FOLDER --output FILE [options]\n"
+        "       kerna-export --all --output-dir DIR [--resume] [options]\n"
+        "       kerna-export --list [--format table|csv]\n"
+        "       kerna-export --verify FILE\n"
+        "Writes the intermediate file of one data, or of every data the operator may open, as\n"
+        "the wizard's Finish does.\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string head = std::string("  --") + spec.name;
+        if (spec.valueName) head += std::string(" ") + spec.valueName;
+        char line[160];
+        std::snprintf(line, sizeof line, "%-29s%s\n", head.c_str(), spec.description);
+        text += line;
+    }
+    return text +
            "The password is taken from $KERNA_PASSWORD or asked on the terminal.\n"
-           "Exit code: 0 written, 1 stopped with a notice, 2 failed or bad options.\n";
+           "Exit code: 0 written (all written; --verify: matches), 1 stopped with a notice or\n"
+           "refused (some; --verify: changed), 2 failed or bad options.\n";
 }
 
 }  // namespace kerna

@@ -1,6 +1,7 @@
 #pragma once
-// The command line of the headless export: which data, which file, the calculation conditions
-// and the operator. The password is never an option.
+// The command line of the headless export: which data (one, or the whole catalogue), which file
+// or folder, the calculation conditions and the operator; or the catalogue listed, or a written
+// file verified. The password is never an option.
 
 #include <optional>
 #include <string>
@@ -11,7 +12,18 @@
 
 namespace kerna {
 
+// What the run does.
+enum class ExportMode {
+    Single,  // --data and --output: one data into one file
+    List,    // --list: the operator's catalogue
+    All,     // --all: every data the operator may open, into --output-dir
+    Verify,  // --verify: a written file against its manifest and its source
+};
+
+enum class ListFormat { Table, Csv };
+
 struct ExportOptions {
+    ExportMode Mode = ExportMode::Single;
     std::string DataDir;
     std::string OutputFile;
     PeriodChoice Period = PeriodChoice::FullYear;
@@ -21,16 +33,20 @@ struct ExportOptions {
     std::string ServerHost;               // empty: stand-alone
     // Write the file although the statements disagree with each other.
     bool AcceptDifferences = false;
+    ListFormat Format = ListFormat::Table;
+    std::string OutputDir;  // --all
+    bool Resume = false;    // --all: skip a data whose manifest still matches
+    std::string VerifyFile;
     bool Help = false;
 };
 
 struct ExportOptionsResult {
     bool Ok = false;
     ExportOptions Options;
-    std::string Error;  // why the command line was refused, when not Ok
+    std::string Error;  // why the command line was refused, naming the option, when not Ok
 };
 
-// args are the parameters after the program name.
+// args are the parameters after the program name. A pure function of them.
 ExportOptionsResult ParseExportOptions(const std::vector<std::string>& args);
 
 // The usage text printed for --help and after a refused command line.

@@ -25,14 +25,31 @@ TEST(ExportOptionsTest, RefusedCommandLinesNameTheReason) {
         {{"--data", "d", "--output", "a.xml", "--function", "-5"}, "--function must be"},
         {{"--data", "d", "--output", "a.xml", "--function", "99999999999"}, "--function must be"},
         {{"--data", "d", "--output", "a.xml", "--function", ""}, "--function must be"},
-        {{"--data", "d", "--output"}, "--output needs a value"},
+        {{"--data", "d", "--output"}, "Missing value after '--output'"},
         {{"--data=", "--output", "a.xml"}, "--data must not be empty"},
-        {{"d", "--output", "a.xml"}, "unknown option: d"},
+        {{"d", "--output", "a.xml"}, "unexpected argument: d"},
+        {{"-x", "--data", "d", "--output", "a.xml"}, "unknown option: -x"},
+        // The catalogue runs: one at a time, each with only the options it uses.
+        {{"--list", "--all", "--output-dir", "o"}, "--all cannot be used with --list"},
+        {{"--all", "--verify", "f.xml"}, "--verify cannot be used with --all"},
+        {{"--all"}, "--all needs --output-dir"},
+        {{"--all", "--output-dir="}, "--output-dir must not be empty"},
+        {{"--all", "--output-dir", "o", "--data", "d"}, "--data cannot be used with --all"},
+        {{"--all", "--output-dir", "o", "--format", "csv"}, "--format cannot be used with --all"},
+        {{"--list", "--format", "json"}, "--format must be table or csv: json"},
+        {{"--list", "--output", "a.xml"}, "--output cannot be used with --list"},
+        {{"--list", "--tax", "exclusive"}, "--tax cannot be used with --list"},
+        {{"--verify", "f.xml", "--resume"}, "--resume cannot be used with --verify"},
+        {{"--verify"}, "Missing value after '--verify'"},
+        {{"--data", "d", "--output", "a.xml", "--resume"}, "--resume is only for --all"},
+        {{"--data", "d", "--output", "a.xml", "--format", "csv"}, "--format is only for --list"},
+        {{"--data", "d", "--output", "a.xml", "--output-dir", "o"},
+         "--output-dir is only for --all"},
     };
     for (const auto& c : cases) {
         const ExportOptionsResult r = ParseExportOptions(c.args);
         EXPECT_FALSE(r.Ok) << c.reason;
-        EXPECT_NE(r.Error.find(c.reason), std::string::npos) << r.Error;
+        EXPECT_NE(r.Error.find(c.reason), std::string::npos) << c.reason << " / " << r.Error;
     }
 }
 
@@ -63,11 +80,49 @@ TEST(ExportOptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(r.Options.Period, PeriodChoice::FullYear);
 }
 
+TEST(ExportOptionsTest, CatalogueRuns) {
+    ExportOptionsResult r = ParseExportOptions({"--list"});
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Options.Mode, ExportMode::List);
+    EXPECT_EQ(r.Options.Format, ListFormat::Table);
+    r = ParseExportOptions({"--list", "--format=csv", "--operator", "11"});
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Options.Format, ListFormat::Csv);
+    EXPECT_EQ(r.Options.OperatorCode, "11");
+
+    r = ParseExportOptions(
+        {"--all", "--output-dir", "out", "--resume", "--tax", "exclusive", "--accept-differences"});
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Options.Mode, ExportMode::All);
+    EXPECT_EQ(r.Options.OutputDir, "out");
+    EXPECT_TRUE(r.Options.Resume);
+    EXPECT_TRUE(r.Options.AcceptDifferences);
+    EXPECT_EQ(r.Options.TaxExclusive, TaxMode::Exclusive);
+    EXPECT_TRUE(r.Options.DataDir.empty());
+
+    r = ParseExportOptions({"--verify", "/o/0001_x_2025.xml"});
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Options.Mode, ExportMode::Verify);
+    EXPECT_EQ(r.Options.VerifyFile, "/o/0001_x_2025.xml");
+
+    r = ParseExportOptions({"--data", "d", "--output", "a.xml", "--accept-differences"});
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Options.Mode, ExportMode::Single);
+    EXPECT_TRUE(r.Options.AcceptDifferences);
+    EXPECT_FALSE(
+        ParseExportOptions({"--data", "d", "--output", "a.xml"}).Options.AcceptDifferences);
+}
+
 TEST(ExportOptionsTest, HelpNeedsNothingElse) {
     const ExportOptionsResult r = ParseExportOptions({"--help"});
     EXPECT_TRUE(r.Ok);
     EXPECT_TRUE(r.Options.Help);
     EXPECT_NE(ExportUsage().find("--period full|first-half"), std::string::npos);
+    for (const char* option : {"--list", "--format table|csv", "--all", "--output-dir DIR",
+                               "--resume", "--verify FILE", "--accept-differences"}) {
+        EXPECT_NE(ExportUsage().find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(ParseExportOptions({"--all", "--help"}).Ok) << "help with an incomplete run";
 }
 
 }  // namespace
