@@ -10,7 +10,8 @@
 namespace kerna {
 
 enum class MsgKind { Error, Warning, Information, Confirmation };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, Yes };
+// YesNoDefaultNo: a question whose Yes is not to be given by Enter alone.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, Yes, YesNoDefaultNo };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 class MessageService {

@@ -56,6 +56,7 @@ MsgResult CautiousAnswer(MsgButtons buttons) {
         case MsgButtons::Yes:
             return MsgResult::Yes;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
             return MsgResult::No;
         case MsgButtons::OkCancel:
         case MsgButtons::YesNoCancel:

@@ -8,11 +8,13 @@
 namespace kerna {
 
 void THojinZeiDataExport::MakeData(TXmlSaveDoc& doc) {
+    Checks.clear();
     auto maker = std::make_unique<THojinZeiDataMake>();
     SetBuilderConditions(*this, *maker);
     maker->EquityFlag = EquityStatement ? EquityStatement->MakeFlag : 0;
     RunSyukei([&maker] { maker->KessansyoSyukei(); });
     CheckBuildResult(maker->BuildData(doc));
+    Checks = CheckStatements(*maker, EquityStatement.get());
 }
 
 void THojinZeiDataExport::CreateEquityStatement() {

@@ -9,6 +9,7 @@
 #include "export/ComDataExp.h"
 #include "taxdata/HojinZeiDataMake.h"
 #include "taxdata/KabunusiSihonHendou.h"
+#include "taxdata/StatementChecks.h"
 
 namespace kerna {
 
@@ -18,7 +19,8 @@ class THojinZeiDataExport : public TComDataExport {
 
     // Appends "DATA" under the document element. Raises EDataExportError code 1 when the
     // aggregation fails, 2 for an element without print name, 6 for an inconsistent
-    // equity-change statement; nothing is written to disk here.
+    // equity-change statement; nothing is written to disk here. The built statements are
+    // checked against each other into Checks.
     void MakeData(TXmlSaveDoc& doc) override;
 
     // The wizard's equity-change statement builder: created once right after the exporter,
@@ -26,6 +28,8 @@ class THojinZeiDataExport : public TComDataExport {
     void CreateEquityStatement();
     void FreeEquityStatement();
     std::unique_ptr<THojinZeiKabunusiSihonHendouKeisansyo> EquityStatement;
+    // The cross-statement checks of the last MakeData; empty when it did not build.
+    std::vector<StatementCheck> Checks;
 };
 
 // The run's conditions as the builder takes them.

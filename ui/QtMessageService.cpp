@@ -29,6 +29,7 @@ TMsg2Buttons ButtonsOf(MsgButtons buttons) {
         case MsgButtons::OkCancel:
             return Msg2Buttons({mb2Ok, mb2Cancel});
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
             return Msg2Buttons({mb2Yes, mb2No});
         case MsgButtons::YesNoCancel:
             return Msg2Buttons({mb2Yes, mb2No, mb2Cancel});
@@ -47,6 +48,7 @@ MsgResult DismissedResult(MsgButtons buttons) {
         case MsgButtons::Yes:
             return MsgResult::Yes;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
             return MsgResult::No;
         case MsgButtons::OkCancel:
         case MsgButtons::YesNoCancel:
@@ -82,6 +84,7 @@ MsgResult QtMessageService::Show(MsgKind kind, const std::string& title, const s
     InitMessage2InfoRec(TypeOf(kind), rec);
     rec.Title = title;
     rec.Buttons = ButtonsOf(buttons);
+    if (buttons == MsgButtons::YesNoDefaultNo) rec.DefaultButton = 1;
     FillLines(text, rec);
     return ResultOf(ShowMessageBox2(rec), buttons);
 }

@@ -153,7 +153,7 @@ void TMessageBox2::Fill(const TMessage2InfoRec& rec) {
     }
     const int agreementTop = MessageAreaBottom();
     const int buttonTop = agreementTop + FillAgreement(rec, agreementTop);
-    FillButtons(rec.Buttons, buttonTop, clientWidth);
+    FillButtons(rec.Buttons, rec.DefaultButton, buttonTop, clientWidth);
     setFixedSize(clientWidth, buttonTop + kButtonPanelHeight);
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) CentreOn(this, screen->availableGeometry());
@@ -202,7 +202,8 @@ int TMessageBox2::FillAgreement(const TMessage2InfoRec& rec, int top) {
     return kAgreementHeight;
 }
 
-void TMessageBox2::FillButtons(TMsg2Buttons buttons, int top, int clientWidth) {
+void TMessageBox2::FillButtons(TMsg2Buttons buttons, size_t defaultButton, int top,
+                               int clientWidth) {
     qDeleteAll(buttons_);
     buttons_.clear();
     int width = kButtonMinWidth;
@@ -220,7 +221,8 @@ void TMessageBox2::FillButtons(TMsg2Buttons buttons, int top, int clientWidth) {
         buttons_[i]->setGeometry(lefts[i], top + kButtonTop, width, kButtonHeight);
         buttons_[i]->show();
     }
-    if (!buttons_.empty()) buttons_.front()->setDefault(true);
+    default_ = buttons_.empty() ? nullptr : buttons_[std::min(defaultButton, buttons_.size() - 1)];
+    if (default_) default_->setDefault(true);
     UpdateFirstButton();
 }
 
@@ -250,6 +252,10 @@ void TMessageBox2::keyPressEvent(QKeyEvent* event) {
 
 void TMessageBox2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (default_ && default_->isEnabled()) {
+        default_->setFocus();
+        return;
+    }
     for (QPushButton* button : buttons_) {
         if (button->isEnabled()) {
             button->setFocus();

@@ -70,7 +70,8 @@ struct TMessage2InfoRec {
     // value shows the box without that rule.
     std::int32_t AgreeMode = 0;
     std::string AgreeCaption;
-    std::uint8_t AgreeResult = 0;  // the box's state when the dialog closed
+    std::uint8_t AgreeResult = 0;    // the box's state when the dialog closed
+    std::uint8_t DefaultButton = 0;  // the shown button Enter presses, counted from 0
 };
 
 void InitMessage2InfoRec(std::uint8_t type, TMessage2InfoRec& rec);
@@ -98,12 +99,13 @@ class TMessageBox2 : public QDialog {
     void FillLines(const TMessage2InfoRec& rec);
     int ClientWidth() const;
     int MessageAreaBottom() const;
-    void FillButtons(TMsg2Buttons buttons, int top, int clientWidth);
+    void FillButtons(TMsg2Buttons buttons, size_t defaultButton, int top, int clientWidth);
     int FillAgreement(const TMessage2InfoRec& rec, int top);
     void UpdateFirstButton();
     void CopyToClipboard() const;
 
     QLabel* icon_;
+    QPushButton* default_ = nullptr;
     std::array<LinkLabel*, kMessage2LineCount> lines_{};
     std::array<QString, kMessage2LineCount> texts_;
     QCheckBox* agree_;

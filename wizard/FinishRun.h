@@ -15,7 +15,9 @@ class THojinZeiDataExport;
 enum class DifferencePolicy { Ask, Stop, Accept };
 
 // An error that is no export error passes through after the settings have been stored; the
-// file is then not written. A stop at the differences is a notice.
-WriteResult RunFinish(THojinZeiDataExport& exporter, DifferencePolicy policy);
+// file is then not written. A stop at the differences is a notice; without a window nobody
+// can be asked, so stopping is the default.
+WriteResult RunFinish(THojinZeiDataExport& exporter,
+                      DifferencePolicy policy = DifferencePolicy::Stop);
 
 }  // namespace kerna

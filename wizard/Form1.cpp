@@ -418,7 +418,8 @@ void TForm1::Finish() {
         xAnimeProgressDialog1->SetCaption("連動データの作成中");
         xAnimeProgressDialog1->SetInfoLabel("連動データの作成中です…");
         ui::ProgressGuard progress(*xAnimeProgressDialog1, this);
-        written = RunOffThread<WriteResult>([this] { return RunFinish(*state_.Exporter); });
+        written = RunOffThread<WriteResult>(
+            [this] { return RunFinish(*state_.Exporter, DifferencePolicy::Ask); });
     } catch (const std::exception& e) {
         // Not an export error: the general error display; no result, the window stays.
         ShowMessage(MsgKind::Error, e.what());

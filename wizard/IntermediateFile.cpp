@@ -15,12 +15,13 @@ bool IsNotice(int code) {
 
 }  // namespace
 
-WriteResult WriteIntermediateFile(TComDataExport& exporter) {
+WriteResult WriteIntermediateFile(TComDataExport& exporter, const BeforeSave& beforeSave) {
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS");
         exporter.SetSystemNode(doc);
         exporter.SetBasicNode(doc);
         exporter.MakeData(doc);
+        if (beforeSave && !beforeSave()) return WriteResult::Notice;
         doc.SaveToFile(exporter.ExportFileName);
         return WriteResult::Done;
     } catch (const EDataExportError& e) {

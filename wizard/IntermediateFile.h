@@ -3,6 +3,8 @@
 // data part) and save it in one step, then report the outcome and turn it into the result code
 // for the caller.
 
+#include <functional>
+
 #include "shell/Startup.h"
 
 namespace kerna {
@@ -11,10 +13,13 @@ class TComDataExport;
 
 enum class WriteResult { Done = 1, Notice = 3, Failed = 4 };
 
+// Called once the file is built and before it is saved; false stops the write as a notice.
+using BeforeSave = std::function<bool()>;
+
 // Builds and saves the file to the exporter's ExportFileName. An EDataExportError is shown
 // (codes 6 and 16 as a notice) and turned into Notice or Failed; any other error passes
 // through, and the file is then not written.
-WriteResult WriteIntermediateFile(TComDataExport& exporter);
+WriteResult WriteIntermediateFile(TComDataExport& exporter, const BeforeSave& beforeSave = {});
 
 // Tells the user how the write ended (no success box when a caller started the program) and
 // returns the run's result: written, cancelled after a notice, or failed.
