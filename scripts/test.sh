@@ -40,6 +40,12 @@ echo "== kill test"
 KILL_TEST_ROWS=5000 "${WITH_GROUP[@]}" bash "$ROOT/scripts/kill-test.sh" 20 "$BUILD_DIR" ||
     failed+=("kill-test")
 
+# The parsers under libFuzzer for a short time each (clang build in build-fuzz/); a crash or a
+# broken property fails and keeps its input.
+echo "== fuzz targets"
+bash "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-15}" "${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}" ||
+    failed+=("fuzz")
+
 # What the README tells an ordinary account to do works for one, not only for root.
 echo "== demo and export as an ordinary account"
 bash "$ROOT/scripts/ordinary-user-check.sh" "$BUILD_DIR" || failed+=("ordinary-user-check")

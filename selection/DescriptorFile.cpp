@@ -86,13 +86,13 @@ std::vector<std::pair<std::string, Keys>> MergedSections(
     for (const std::string& name : ini.ReadSections()) {
         sections.emplace_back(name, ini.ReadSectionValues(name));
     }
-    for (const auto& [name, keys] : written) {
+    for (const auto& section : written) {
         auto it = std::find_if(sections.begin(), sections.end(),
-                               [&](const auto& s) { return SameName(s.first, name); });
+                               [&](const auto& s) { return SameName(s.first, section.first); });
         if (it == sections.end()) {
-            sections.emplace_back(name, keys);
+            sections.push_back(section);
         } else {
-            *it = {name, keys};
+            *it = section;
         }
     }
     return sections;
