@@ -63,7 +63,7 @@ class Form1LogonTest : public ::testing::Test {
         return test::LogonRecords(SharedDemo().SystemDb());
     }
 
-    ScopedEnv env_;
+    test::ScopedEnv env_;
     std::unique_ptr<TForm1> form_;
     test::ScriptedMessages messages_;
 };
