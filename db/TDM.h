@@ -69,9 +69,10 @@ class TDM {
     // The server's own form of a path (links resolved); empty for a blank path, a path the
     // server refuses, or a failure.
     std::string ServerLongToShortFileName(const std::string& path);
-    // Whether the database server lists the system (kind 0) or user (kind 1) database of the
-    // folder as attached by anyone. Without keepConnection this program's own connection to
-    // that database is closed while the server is asked.
+    // Whether anyone is attached to the system (kind 0) or user (kind 1) database of the
+    // folder, asked of the database itself on an attachment of its own by the connection rule
+    // (no administrator rights needed). Without keepConnection this program's own connection
+    // to that database is closed while it is asked. A folder without the database: false.
     bool AccDatInConnection(int kind, const std::string& host, bool keepConnection,
                             const std::string& dataDir);
     // Services manager by the connection rule: "host:service_mgr" in client/server mode unless

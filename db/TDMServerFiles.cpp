@@ -1,9 +1,7 @@
 // The database module's work on the database server's files: the file procedures of the
-// system database and the server's list of attached databases.
+// system database and whether others are attached to a database.
 
 #include <cstdio>
-#include <filesystem>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -79,20 +77,21 @@ std::string QueryShortName(TDM& dm, const std::string& path) {
                       {{"LONGNAME", path}});
 }
 
-// The name of a database file in the form the installation compares them: the server's form
-// (links resolved, so two names of one file agree) in a server installation, the local
-// canonical form in a stand-alone one, lower-cased. The form is taken before lower-casing, as
-// this file system tells case apart; the path itself stands in when there is no form.
-std::string ComparableServerPath(TDM& dm, const std::string& path) {
-    std::string form;
-    int mode = Env().ConnectionMode;
-    if (mode == 0) {
-        std::error_code ec;
-        form = std::filesystem::weakly_canonical(path, ec).string();
-    } else if (mode == 1 || mode == 2) {
-        form = QueryShortName(dm, path);
-    }
-    return LowerAscii(form.empty() ? path : form);
+// The other attachments of a database, asked on an attachment of its own. MON$ATTACHMENTS
+// answers every user for the attachments of his own user name, and every workstation of the
+// installation logs on with the same database user, so no administrator is needed; the
+// database's own workers (system attachments) and the question's attachment do not count.
+int OtherAttachments(Database& probe) {
+    Transaction tr(probe, kReadCommitted);
+    tr.StartTransaction();
+    Query query(probe, tr,
+                "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID<>CURRENT_CONNECTION "
+                "AND MON$SYSTEM_FLAG=0");
+    query.Open();
+    const int count = query.Next() ? query.AsInteger(0) : 0;
+    query.Close();
+    tr.Commit();
+    return count;
 }
 
 }  // namespace
@@ -144,32 +143,29 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool keepConnect
                              const std::string& dataDir) {
     if (IsBlank(dataDir)) return false;
     const AppEnvironment& env = Env();
-    std::string server = host.empty() ? env.ServerHost : host;
-    bool serverInstallation = env.ConnectionMode == 1 || env.ConnectionMode == 2;
-    // The server forms come from the system database: keep it for the whole question.
-    std::optional<SystemDbForCall> def;
-    if (serverInstallation) {
-        def.emplace(*this);
-        if (!def->Connected()) return false;
-    }
     Database& own = kind == 0 ? IBDatabaseDEF : IBDatabaseDAT;
+    Database probe;
+    SetConnection(probe, ConnectionString(env.ConnectionMode, host.empty() ? env.ServerHost : host,
+                                          dataDir, kind == 0 ? env.DataDefFile : env.DataFile));
     bool reopen = false;
     bool found = false;
     try {
-        std::string file = ComparableServerPath(
-            *this, dataDir + "/" + (kind == 0 ? env.DataDefFile : env.DataFile));
+        try {
+            probe.Connect();
+        } catch (const DbError& e) {
+            // No database file there: nobody can be attached to it.
+            if (e.StatusCode() == kIscIoError) return false;
+            throw;
+        }
         if (!keepConnection && own.Connected()) {
             own.Disconnect();
             reopen = true;
         }
-        std::vector<std::string> attached = AttachedDatabases(
-            ServiceName(serverInstallation ? 1 : 0, server), env.DbUser, env.DbPassword);
+        found = OtherAttachments(probe) > 0;
+        probe.Disconnect();
         if (reopen) {
             reopen = false;
             own.Connect();
-        }
-        for (const std::string& name : attached) {
-            if (ComparableServerPath(*this, name) == file) found = true;
         }
     } catch (const DbError& e) {
         ReportDbError(e, "TDM.AccDatInConnection", kInConnectionFailed, false);

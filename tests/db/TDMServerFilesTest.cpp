@@ -301,5 +301,36 @@ TEST(TDMServiceNameTest, ServerInstallationsAskTheHostUnlessItIsTheLoopbackAddre
     }
 }
 
+// The installation's database user need not be an administrator (the services manager's list
+// of attached databases answers administrators only): an ordinary user on the loopback address,
+// the demo's server setting, is told of another workstation on the data and sees no message.
+TEST_F(TDMServerFilesTest, AnOrdinaryUserIsToldOfAnotherWorkstationOnTheLoopbackAddress) {
+    {
+        Database admin;
+        ConnectOverServer(admin, SystemDb());
+        Transaction tr(admin, kReadCommitted);
+        tr.StartTransaction();
+        Query(admin, tr, "CREATE OR ALTER USER KERNA_PLAIN PASSWORD 'plain'").ExecSQL();
+        tr.Commit();
+    }
+    AppEnvironment& env = Env();
+    env.DbUser = "KERNA_PLAIN";
+    env.DbPassword = "plain";
+    env.ServerHost = "127.0.0.1";
+    TDM& dm = DM();
+    EXPECT_FALSE(dm.AccDatInConnection(1, {}, false, env.CurrentDataDir)) << LogText();
+    {
+        Database other;
+        other.SetDatabaseName("localhost:" + UserDb());
+        other.AddParam("user_name=KERNA_PLAIN");
+        other.AddParam("password=plain");
+        other.Connect();
+        EXPECT_TRUE(dm.AccDatInConnection(1, {}, false, env.CurrentDataDir)) << LogText();
+    }
+    EXPECT_FALSE(dm.AccDatInConnection(1, {}, false, env.CurrentDataDir));
+    EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0].text;
+    EXPECT_EQ(LogText(), "");
+}
+
 }  // namespace
 }  // namespace kerna::db
