@@ -257,6 +257,8 @@ void Database::Connect() {
     if (!user.empty()) dpb->insertString(&status, isc_dpb_user_name, user.c_str());
     if (!password.empty()) dpb->insertString(&status, isc_dpb_password, password.c_str());
     if (!charset.empty()) dpb->insertString(&status, isc_dpb_lc_ctype, charset.c_str());
+    std::string config = Param("config");
+    if (!config.empty()) dpb->insertString(&status, isc_dpb_config, config.c_str());
     status.Check();
     IAttachment* attachment = Provider()->attachDatabase(
         &status, name_.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));

@@ -63,7 +63,8 @@ class Database {
 
     void SetDatabaseName(const std::string& name) { name_ = name; }
     const std::string& DatabaseName() const { return name_; }
-    // Recognised keys: "user_name", "password", "lc_ctype".
+    // Recognised keys: "user_name", "password", "lc_ctype", and "config" (configuration lines
+    // for this attachment, such as "Providers=Remote,Loopback").
     void AddParam(const std::string& keyValue) { params_.push_back(keyValue); }
     void ClearParams() { params_.clear(); }
     const std::vector<std::string>& Params() const { return params_; }

@@ -59,6 +59,10 @@ void TDM::SetConnection(Database& db, const std::string& name) {
     db.AddParam("user_name=" + Env().DbUser);
     db.AddParam("password=" + Env().DbPassword);
     db.AddParam("lc_ctype=SJIS_0208");
+    // A server installation reaches its databases through the server only: a local name (the
+    // loopback address's form) goes to the server on this machine and is never opened
+    // directly, which would pass the server by and outlive it when it stops.
+    if (Env().ConnectionMode != 0) db.AddParam("config=Providers=Remote,Loopback");
 }
 
 void TDM::ShowUnlessFatal(const std::string& message, const std::string& detail) {

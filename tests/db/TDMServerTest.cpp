@@ -86,10 +86,45 @@ TEST_F(TDMServerTest, WrongPasswordIsReportedWithoutThePassword) {
     EXPECT_EQ(messages_.TerminateCount(), 0);
 }
 
+// The loopback address names the database by its local path, and the server on this machine
+// opens it: the file is never opened by this process's own engine.
 TEST_F(TDMServerTest, LoopbackAddressConnectsLocally) {
     Env().ServerHost = "127.0.0.1";
     ASSERT_TRUE(DM().fnAccDefConnected()) << LogText();
     EXPECT_EQ(DM().IBDatabaseDEF.DatabaseName(), server_.File("bdaccdef.fdb"));
+    Transaction tr(DM().IBDatabaseDEF, kReadCommitted);
+    tr.StartTransaction();
+    Query query(DM().IBDatabaseDEF, tr,
+                "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                "WHERE MON$ATTACHMENT_ID=CURRENT_CONNECTION");
+    query.Open();
+    ASSERT_TRUE(query.Next());
+    EXPECT_FALSE(query.IsNull(0)) << "opened by this process's own engine, not by the server";
+}
+
+// The server stopping under a client on the loopback address: the lost connection takes the
+// network road, and reconnecting cannot open the files behind the server's back, so the
+// application ends with the fatal message.
+TEST_F(TDMServerTest, ServerGoneUnderTheLoopbackAddressEndsTheApplication) {
+    Env().ServerHost = "127.0.0.1";
+    ASSERT_TRUE(DM().fnAccDefConnected()) << LogText();
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false)) << LogText();
+    ExpectBothWork();
+
+    test::FbServer("kill");
+    DM().DeleteLogonInfo();
+
+    EXPECT_TRUE(DM().InFatalState());
+    EXPECT_EQ(messages_.TerminateCount(), 1);
+    ASSERT_EQ(messages_.Shown().size(), 1u) << messages_.Shown()[0].text;
+    EXPECT_TRUE(messages_.Shown()[0].text.starts_with(
+        "何らかの原因でネットワークが物理的に切断されている か "
+        "Firebirdサービス(RDBMS)との通信が切断されました。"))
+        << messages_.Shown()[0].text;
+    EXPECT_FALSE(DM().IBDatabaseDEF.Connected());
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Error=TDM.DeleteLogonInfo "), std::string::npos) << log;
+    EXPECT_NE(log.find("Error=TDM.fnAccDefConnected "), std::string::npos) << log;
 }
 
 TEST_F(TDMServerTest, ReconnectsAfterTheServerComesBack) {
