@@ -13,7 +13,7 @@
 #include "selection/DataSentakuListCtl.h"
 #include "selection/FunctionKeys.h"
 #include "selection/SelectionParams.h"
-#include "selection/SharedTransfer.h"
+#include "selection/SharedArea.h"
 
 namespace kerna {
 
@@ -127,8 +127,10 @@ class TDataSentaku {
     // Stand-alone shared data ("共有取得", "共有保管") of the row's data (a member's parent).
     bool ShareGetEnabled(int gridRow) const;
     bool ShareStoreEnabled(int gridRow) const;
-    // Each asks first; true when it ran (the catalogue changed: build the list again).
-    bool FetchShared(int gridRow, const SharedProgress& progress);
+    // Each asks first; true when it ran (the catalogue changed: build the list again). A free
+    // row is given the area the chooser names, then fetched.
+    bool FetchShared(int gridRow, const SharedProgress& progress,
+                     const SharedAreaChooser& choose = {});
     bool StoreShared(int gridRow, const SharedProgress& progress);
     // The auto checkbox: the operator's KyoyuDataAuto, stored with the settings at close.
     void SetShareAuto(bool on);

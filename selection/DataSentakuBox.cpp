@@ -20,6 +20,7 @@
 #include "db/TDM.h"
 #include "selection/DataListModel.h"
 #include "selection/DataShosaiBox.h"
+#include "selection/SharedAreaBox.h"
 #include "selection/VirtualKey.h"
 
 namespace kerna {
@@ -370,7 +371,10 @@ SharedProgress TDataSentakuBox::SharedProgressWindow() {
 void TDataSentakuBox::ShareGetClick() {
     const int row = FocusedRow();
     if (row < 0) return;
-    if (selection_.FetchShared(row, SharedProgressWindow())) {
+    const auto choose = [this](std::string& area, std::string& name) {
+        return ChooseSharedArea(this, selection_.Descriptor(), area, name);
+    };
+    if (selection_.FetchShared(row, SharedProgressWindow(), choose)) {
         RebuildKeepingFocus([this] { selection_.Rebuild(); });
     }
 }

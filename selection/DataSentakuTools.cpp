@@ -269,7 +269,8 @@ void TDataSentaku::ApplyDetails(int gridRow, const TDataDetails& details,
 bool TDataSentaku::ShareGetEnabled(int gridRow) const {
     if (Mode() != 0 || gridRow < 0 || gridRow >= RowCount()) return false;
     const TDataSentakuRec& row = DataOf(gridRow);
-    if (row.NETDRIVE != 1) return false;  // a free row's server area is chosen elsewhere
+    // A free row takes an area of the server; a shared row not fetched is fetched.
+    if (row.NETDRIVE != 1) return IsFreeArea(row);
     return !IsFreeArea(row) && row.KYOYULOCK == 0;
 }
 
@@ -279,12 +280,22 @@ bool TDataSentaku::ShareStoreEnabled(int gridRow) const {
     return row.NETDRIVE == 1 && !IsFreeArea(row) && row.KYOYULOCK == 1 && row.DATA_STATUS == 0;
 }
 
-bool TDataSentaku::FetchShared(int gridRow, const SharedProgress& progress) {
+bool TDataSentaku::FetchShared(int gridRow, const SharedProgress& progress,
+                               const SharedAreaChooser& choose) {
     if (gridRow < 0 || gridRow >= RowCount()) return false;
     TDataSentakuRec row = DataOf(gridRow);
     if (row.NETDRIVE != 1) {
-        if (!IsFreeArea(row)) ShowMessage(MsgKind::Warning, kAlreadyNamed);
-        return false;
+        if (!IsFreeArea(row)) {
+            ShowMessage(MsgKind::Warning, kAlreadyNamed);
+            return false;
+        }
+        std::string area, name;
+        if (Mode() != 0 || !choose || !choose(area, name)) return false;
+        ProgressShown shown(progress, "共有データ受信中", "共有データから受信中…");
+        RunTransfer([&] {
+            return AssignSharedArea(ctl_, *descriptor_, row, area, name, progress.KeepAlive);
+        });
+        return true;
     }
     if (!ShareGetEnabled(gridRow)) return false;
     if (ShowMessage(MsgKind::Confirmation, kFetchQuestion, MsgButtons::OkCancel) != MsgResult::Ok) {

@@ -37,6 +37,7 @@
 #include "selection/DataSentakuBox.h"
 #include "selection/DataShosaiBox.h"
 #include "selection/DescriptorFile.h"
+#include "selection/SharedAreaBox.h"
 #include "selection/VirtualKey.h"
 #include "shell/ProcessLauncher.h"
 #include "tests/shell/ModalDriver.h"
@@ -734,6 +735,69 @@ TEST_F(DataSentakuBoxTest, SharedButtonsFetchAndStoreTheSharedRow) {
     for (const test::ShownMessage& m : messages_.Shown()) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"共有データの取得を行います。よろしいですか？",
                                                "共有データの保管を行います。よろしいですか？"}));
+}
+
+// 共有取得 on the free row of area 9 opens "共有データの選択": a local folder is refused, the
+// server area typed as a network name is taken, named from its descriptor and fetched at once;
+// the server root is kept with the operator's settings.
+TEST_F(DataSentakuBoxTest, SharedGetOnAFreeRowTakesTheChosenServerArea) {
+    Env().SystemDir = "/";
+    const std::string serverLocal = sys_.File("server/0009");
+    const std::string server = "/" + serverLocal;
+    const std::string work = sys_.File("0009");
+    CopyData(1, serverLocal);
+    Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+        const int row = RowOfRec(box, 9);
+        ClickRow(box, row);
+        test::WhenModal<TSharedAreaBox>([&](TSharedAreaBox& areaBox) {
+            auto& edit = Child<QLineEdit>(areaBox, "edtArea");
+            edit.setText(QString::fromStdString(serverLocal));
+            QTest::mouseClick(&Child<QPushButton>(areaBox, "btnOK"), Qt::LeftButton);
+            EXPECT_TRUE(areaBox.isVisible());
+            edit.setText(QString::fromStdString(server));
+            QTest::mouseClick(&Child<QPushButton>(areaBox, "btnOK"), Qt::LeftButton);
+        });
+        Click(box, "btnShareGet");
+        const TDataListRec& taken = box.Selection().Row(row);
+        EXPECT_EQ(taken.REC, 9);
+        EXPECT_EQ(taken.NETDRIVE, 1);
+        EXPECT_EQ(taken.KYOYULOCK, 1);
+        EXPECT_EQ(taken.ENTTEXT, Descriptor(serverLocal).DataListName);
+        EXPECT_FALSE(Child<QPushButton>(box, "btnShareGet").isEnabled());
+        box.reject();
+    });
+    EXPECT_EQ(Column(9, "PASNAME"), server);
+    EXPECT_EQ(Column(9, "NETDRIVE"), "1");
+    EXPECT_EQ(Column(9, "KYOYULOCK"), "1");
+    for (const std::string& folder : {work, serverLocal}) {
+        EXPECT_EQ(Descriptor(folder).ShareStatus, 2) << folder;
+        EXPECT_EQ(Descriptor(folder).ShareOpCode, kDemoOperator) << folder;
+    }
+    EXPECT_EQ(test::ReadFile(work + "/bdacc.fdb"), test::ReadFile(serverLocal + "/bdacc.fdb"));
+    EXPECT_EQ(Select("SELECT STEXT FROM SYSREG WHERE OPCODE=100000010 AND "
+                     "SCODE='共有サーバールート'"),
+              (std::vector<std::vector<std::string>>{{"/" + sys_.File("server")}}));
+    std::vector<std::string> texts;
+    for (const test::ShownMessage& m : messages_.Shown()) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"共有サーバー上のフォルダを指定して下さい。"}));
+}
+
+// An area that another operator holds, or that the server no longer has, is refused.
+TEST_F(DataSentakuBoxTest, AServerAreaInUseOrUnreadableIsRefused) {
+    const std::string serverLocal = sys_.File("server/0009");
+    CopyData(1, serverLocal);
+    TDataInfomation descriptor;
+    descriptor.SetShareStatus(serverLocal, 2);
+    std::string name, refusal;
+    EXPECT_FALSE(CheckSharedArea(descriptor, "/" + serverLocal, name, refusal));
+    EXPECT_EQ(refusal, "この領域は、現在データが作成されている可能性があるため選択できません。");
+    EXPECT_FALSE(CheckSharedArea(descriptor, "/" + sys_.File("server/0010"), name, refusal));
+    EXPECT_EQ(refusal,
+              "共有サーバーが起動していない、接続が切断されている または "
+              "共有サーバー上のデータ領域が削除された可能性があります。\r共有サーバーが起動している"
+              "場合は "
+              "[更新]ボタンを押しデータリストの再作成を行って下さい。");
+    EXPECT_TRUE(name.empty());
 }
 
 TEST_F(DataSentakuBoxTest, GridModelPassesTheModelCheckerThroughLoadingAndSorting) {
