@@ -24,6 +24,8 @@ struct AppEnvironment {
     std::string SystemDbDir;
     std::string CurrentDataDir;
     std::string CurrentDataListPath;
+    // The data place of the last data selection (server installations; 0 the standard place).
+    int CurrentDataPlace = 0;
     std::string ServerHost;
     std::string DbUser, DbPassword;
     bool GoGlobal = false;

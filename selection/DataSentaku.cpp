@@ -103,9 +103,23 @@ void TDataSentaku::LoadList() {
         conditions_.Version = params_.VersionText;
         conditions_.VersionMode = params_.VersionMode;
     }
-    ctl_.SetDataPlace(0);
+    places_.clear();
+    int place = 0;
+    if (IsServer()) {
+        // The place of the last selection, or the standard one when it is gone.
+        places_ = ReadDataPlaces();
+        const int index = DataPlaceIndex(places_, Env().CurrentDataPlace);
+        if (index >= 0) place = places_[index].REC;
+    }
+    ctl_.SetDataPlace(place);
     Rebuild();
     previousDir_ = Env().CurrentDataDir;
+}
+
+void TDataSentaku::ChangeDataPlace(int rec) {
+    if (!IsServer()) return;
+    ctl_.SetDataPlace(rec);
+    Rebuild();
 }
 
 void TDataSentaku::Rebuild() {
@@ -253,6 +267,7 @@ bool TDataSentaku::CloseWithoutChoice() {
 void TDataSentaku::SaveOnClose() {
     UpdateKensakuSort(conditions_);
     const int type = params_.SyoriType;
+    if (type != 5) Env().CurrentDataPlace = IsServer() ? ctl_.DataPlace() : 0;
     if (type != 2 && type != 5) StoreLastData(Env().CurrentDataDir);
 }
 

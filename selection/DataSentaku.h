@@ -10,6 +10,7 @@
 
 #include "selection/DataInfomation.h"
 #include "selection/DataKensaku.h"
+#include "selection/DataPlaces.h"
 #include "selection/DataSentakuListCtl.h"
 #include "selection/FunctionKeys.h"
 #include "selection/SelectionParams.h"
@@ -71,12 +72,19 @@ class TDataSentaku {
     const SelectionParams& Params() const { return params_; }
     int SyoriType() const { return params_.SyoriType; }
     int Mode() const { return ctl_.Mode; }
+    bool IsServer() const { return ctl_.Mode == 1 || ctl_.Mode == 2; }
 
     // Conditions (saved or the caller's), the list, and the previous data folder.
     void LoadList();
     // The list again in the current order under the current conditions.
     void Rebuild();
     const TDataKensakuRec& Conditions() const { return conditions_; }
+
+    // Server installations: the registered data places (read by LoadList) and the one listed.
+    const std::vector<TDataPlace>& Places() const { return places_; }
+    int DataPlace() const { return ctl_.DataPlace(); }
+    // Lists the areas of the place with number rec.
+    void ChangeDataPlace(int rec);
 
     int SortColumn() const { return conditions_.SortColumn; }
     bool SortDescending() const { return conditions_.SortDescending; }
@@ -151,6 +159,7 @@ class TDataSentaku {
     bool SharedNotFetched(const TDataListRec& row) const;
 
     SelectionParams params_;
+    std::vector<TDataPlace> places_;
     std::shared_ptr<TDataInfomation> descriptor_;
     TDataSentakuListCtl ctl_;
     TDataKensakuRec conditions_;

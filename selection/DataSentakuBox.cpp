@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -19,6 +21,7 @@
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
 #include "selection/DataListModel.h"
+#include "selection/DataPlaceBox.h"
 #include "selection/DataShosaiBox.h"
 #include "selection/SharedAreaBox.h"
 #include "selection/VirtualKey.h"
@@ -74,6 +77,9 @@ TDataSentakuBox::TDataSentakuBox(QWidget* parent)
       btnShareGet_(Button("共有取得", "btnShareGet", this)),
       btnShareStore_(Button("共有保管", "btnShareStore", this)),
       chkShareAuto_(new QCheckBox("共有データの取得と保管を自動化する", this)),
+      lblDataPlace_(new QLabel("データの場所:", this)),
+      cmbDataPlace_(new QComboBox(this)),
+      btnDataPlace_(Button("設定", "btnDataPlace", this)),
       memoHint_(new QPlainTextEdit(this)),
       lblSearch_(new QLabel(this)) {
     FormCreate();
@@ -116,6 +122,7 @@ QWidget* TDataSentakuBox::MakeTools() {
         row->addWidget(button);
     }
     row->addStretch(1);
+    MakeDataPlaces(row);
     chkShareAuto_->setObjectName("chkShareAuto");
     for (QWidget* shared :
          {static_cast<QWidget*>(btnShareGet_), static_cast<QWidget*>(btnShareStore_),
@@ -132,6 +139,26 @@ QWidget* TDataSentakuBox::MakeTools() {
         UpdateKeys();
     });
     return tools;
+}
+
+void TDataSentakuBox::MakeDataPlaces(QHBoxLayout* row) {
+    lblDataPlace_->setObjectName("lblDataPlace");
+    lblDataPlace_->setBuddy(cmbDataPlace_);
+    cmbDataPlace_->setObjectName("cmbDataPlace");
+    cmbDataPlace_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbDataPlace_->installEventFilter(this);
+    for (QWidget* place :
+         {static_cast<QWidget*>(lblDataPlace_), static_cast<QWidget*>(cmbDataPlace_),
+          static_cast<QWidget*>(btnDataPlace_)}) {
+        row->addWidget(place);
+        place->setVisible(selection_.IsServer());
+    }
+    // A place picked from the list is the change done: the list follows at once.
+    connect(cmbDataPlace_, &QComboBox::activated, this, [this] {
+        LeaveDataPlace();
+        grid_->setFocus();
+    });
+    connect(btnDataPlace_, &QPushButton::clicked, this, &TDataSentakuBox::ShowDataPlaceBox);
 }
 
 QWidget* TDataSentakuBox::MakeBottomPanel() {
@@ -251,15 +278,56 @@ bool TDataSentakuBox::Prepare() {
 void TDataSentakuBox::LoadList() {
     UpdateKeys();
     Rebuild([this] { selection_.LoadList(); });
-    const bool conditionsOn = selection_.Conditions().Active == 1;
-    const bool searchable = selection_.SyoriType() != 3;
-    btnSearch_->setEnabled(searchable);
-    btnSearchCancel_->setEnabled(searchable && conditionsOn);
+    FillDataPlaces();
+    UpdateSearchButtons();
     chkShareAuto_->blockSignals(true);
     chkShareAuto_->setChecked(db::OpeInfo().KyoyuDataAuto);
     chkShareAuto_->blockSignals(false);
     FocusRow(0);
     UpdateKeys();
+}
+
+void TDataSentakuBox::UpdateSearchButtons() {
+    const bool searchable = selection_.SyoriType() != 3 && !placeChanging_;
+    btnSearch_->setEnabled(searchable);
+    btnSearchCancel_->setEnabled(searchable && selection_.Conditions().Active == 1);
+}
+
+void TDataSentakuBox::FillDataPlaces() {
+    const QSignalBlocker quiet(cmbDataPlace_);
+    cmbDataPlace_->clear();
+    const std::vector<TDataPlace>& places = selection_.Places();
+    for (const TDataPlace& place : places) {
+        cmbDataPlace_->addItem(Q(place.NAME), place.REC);
+    }
+    cmbDataPlace_->setCurrentIndex(DataPlaceIndex(places, selection_.DataPlace()));
+}
+
+void TDataSentakuBox::EnterDataPlace() {
+    if (placeChanging_) return;
+    placeChanging_ = true;
+    grid_->setEnabled(false);
+    UpdateSearchButtons();
+    UpdateKeys();
+}
+
+void TDataSentakuBox::LeaveDataPlace() {
+    if (!placeChanging_) return;
+    placeChanging_ = false;
+    grid_->setEnabled(true);
+    UpdateSearchButtons();
+    const QVariant chosen = cmbDataPlace_->currentData();
+    if (chosen.isValid() && chosen.toInt() != selection_.DataPlace()) {
+        Rebuild([this, place = chosen.toInt()] { selection_.ChangeDataPlace(place); });
+        FocusRow(0);
+        grid_->setFocus();
+    }
+    UpdateKeys();
+}
+
+void TDataSentakuBox::ShowDataPlaceBox() {
+    TDataPlaceBox box(selection_.Places(), this);
+    box.exec();
 }
 
 void TDataSentakuBox::Rebuild(const std::function<void()>& change) {
@@ -435,6 +503,19 @@ void TDataSentakuBox::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmbDataPlace_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The selector's own list and another window taking the focus for a while are no
+        // entering or leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (event->type() == QEvent::FocusIn) {
+                EnterDataPlace();
+            } else {
+                LeaveDataPlace();
+            }
+        }
+    }
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         return GridKeyPress(static_cast<QKeyEvent*>(event));
     }

@@ -19,6 +19,8 @@
 #include "ui/TxAnimeProgressDialog.h"
 
 class QCheckBox;
+class QHBoxLayout;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -55,6 +57,7 @@ class TDataSentakuBox : public QDialog, public ILaunchableProcess {
   private:
     void FormCreate();
     QWidget* MakeTools();
+    void MakeDataPlaces(QHBoxLayout* row);
     QWidget* MakeBottomPanel();
     void SetupGrid();
     bool Prepare();
@@ -70,6 +73,13 @@ class TDataSentakuBox : public QDialog, public ILaunchableProcess {
     void IncrementalTimeout();
     void PlaceSearchBox();
     void UpdateTools();
+    void UpdateSearchButtons();
+    // The data places: the selector filled and set to the listed place; while it is being
+    // changed the grid and the search buttons are off; leaving it lists the chosen place.
+    void FillDataPlaces();
+    void EnterDataPlace();
+    void LeaveDataPlace();
+    void ShowDataPlaceBox();
     bool GridResponds();
     void DataListRefresh();
     void ShowDetails();
@@ -90,6 +100,10 @@ class TDataSentakuBox : public QDialog, public ILaunchableProcess {
     QPushButton* btnShareGet_;
     QPushButton* btnShareStore_;
     QCheckBox* chkShareAuto_;
+    QLabel* lblDataPlace_;
+    QComboBox* cmbDataPlace_;
+    QPushButton* btnDataPlace_;
+    bool placeChanging_ = false;
     QPlainTextEdit* memoHint_;
     std::array<QPushButton*, kKeyCount> keys_{};
     FunctionKeyCaptions captions_;

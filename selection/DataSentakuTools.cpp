@@ -73,11 +73,13 @@ int OperatorNumberOf(int64_t key) {
     return static_cast<int>(group > 0 ? key % group : key);
 }
 
-void ShowLockHolder(const std::string& folder, int holder) {
+// The lock box: the folder and the operator whose lock it is.
+void ShowLockHolder(const std::string& folder, const TDataInfomationRec& state) {
     Messages().Show(
         MsgKind::Warning, "ロックデータの状態",
-        "【データフォルダ】\r　" + folder + "\r\r【ロックオペレータ】\r　" +
-            std::to_string(holder) +
+        "【データフォルダ】\r　" + folder + "\r\r【オペレータ】\r　" +
+            std::to_string(OperatorNumberOf(state.OpCode)) + "\r\r【オペレータ名】\r　" +
+            state.Operator +
             "\r\rこのデータは違うオペレータによりロックされているため解除は行えません。",
         MsgButtons::Ok);
 }
@@ -91,12 +93,15 @@ LockClick DecideLockClick(int status, int dataLock, int operatorNumber) {
 }
 
 bool TDataSentaku::ClickLock(int gridRow) {
-    if ((Mode() != 1 && Mode() != 2) || gridRow < 0 || gridRow >= RowCount()) return false;
+    if (!IsServer() || gridRow < 0 || gridRow >= RowCount()) return false;
     TDataListRec& row = MutableRow(gridRow);
     TDataInfomationRec state;
     descriptor_->ReadIniFile(Env().ServerHost, row.PASNAME, state);
+    // The catalogue as it is now decides, not the row as the list was read: another operator
+    // may have locked or unlocked the data since.
+    const int holder = state.Status == kDataLocked ? OperatorNumberOf(state.OpCode) : 0;
     const int me = OperatorNumberOf(Env().OperatorKey);
-    switch (DecideLockClick(state.Status, row.DATALOCK, me)) {
+    switch (DecideLockClick(state.Status, holder, me)) {
         case LockClick::Lock:
             row.DATALOCK = me;
             break;
@@ -104,8 +109,9 @@ bool TDataSentaku::ClickLock(int gridRow) {
             row.DATALOCK = 0;
             break;
         case LockClick::HeldByOther:
-            ShowLockHolder(row.PASNAME, row.DATALOCK);
-            return false;
+            ShowLockHolder(row.PASNAME, state);
+            row.DATALOCK = holder;
+            return true;
         case LockClick::WrongState:
             ShowDataStateBox(row.PASNAME, state);
             return false;
@@ -115,7 +121,7 @@ bool TDataSentaku::ClickLock(int gridRow) {
 }
 
 void TDataSentaku::RefreshBegin() {
-    if (Mode() != 1 && Mode() != 2) return;
+    if (!IsServer()) return;
     try {
         ctl_.RenumberDataList();
     } catch (const db::DbError& e) {
