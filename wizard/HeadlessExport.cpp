@@ -18,6 +18,7 @@
 #include "wizard/EquityAssignments.h"
 #include "wizard/FinishRun.h"
 #include "wizard/LinkageSettings.h"
+#include "wizard/Manifest.h"
 #include "wizard/PeriodRule.h"
 
 namespace kerna {
@@ -47,7 +48,8 @@ bool LogOn(const ExportOptions& options, const HeadlessCredentials& credentials)
 }
 
 // The conditions the wizard's pages would collect, from the command line.
-void SetConditions(const ExportOptions& options, TComDataExport& exporter) {
+void SetConditions(const ExportOptions& options, const std::string& outputFile,
+                   TComDataExport& exporter) {
     const db::DataSettings& data = db::AccInfo();
     HandOverDataSettings(exporter);
     const PeriodRange range = HojinPeriodRange(options.Period, data);
@@ -55,28 +57,36 @@ void SetConditions(const ExportOptions& options, TComDataExport& exporter) {
     exporter.EndPeriod = range.EndSlot;
     exporter.LastPeriod = data.DataLastSlot;
     exporter.TaxExclusive = options.TaxExclusive.value_or(TaxModeOf(data.TAXDEFUH));
-    exporter.ExportFileName = LocalPath(options.OutputFile);
+    exporter.ExportFileName = LocalPath(outputFile);
 }
 
 // Finish as the wizard does it. Errors that are no export error reach the general error
 // display; the run has then failed.
-RunResult FinishExport(THojinZeiDataExport& exporter) {
+DataOutcome FinishExport(THojinZeiDataExport& exporter, bool acceptDifferences) {
+    const DifferencePolicy policy =
+        acceptDifferences ? DifferencePolicy::Accept : DifferencePolicy::Stop;
     try {
-        return FinishResultCode(RunFinish(exporter), false);
+        switch (FinishResultCode(RunFinish(exporter, policy), false)) {
+            case RunResult::Written:
+                return DataOutcome::Written;
+            case RunResult::Cancelled:
+                return DataOutcome::Stopped;
+            case RunResult::Failed:
+                break;
+        }
+        return DataOutcome::Failed;
     } catch (const std::exception& e) {
         ShowMessage(MsgKind::Error, "中間ファイル(" + exporter.ExportFileName +
                                         ")を作成できませんでした。\r" + e.what());
-        return RunResult::Failed;
+        return DataOutcome::Failed;
     }
 }
 
 // The data selection's check, before anything is opened: a data that is locked or broken is
 // refused with the reason, and so is one in use in a stand-alone installation (also one left so
 // by a run that was killed); a server installation lets several operators work on one data.
-bool DataFolderAccepted(const std::string& folder, const StartupState& state) {
-    auto descriptor = std::make_shared<TDataInfomation>(ProductLocationOf(state.AppInfo),
-                                                        platform::RegistryPath());
-    descriptor->Mode = Env().ConnectionMode;
+bool DataFolderAccepted(const std::string& folder,
+                        const std::shared_ptr<TDataInfomation>& descriptor) {
     InstallDataMarks(descriptor);
     const FolderCheck check = CheckDataFolderVerifying(*descriptor, folder, kSelectionType);
     if (check.Result == kFolderHasData) return true;
@@ -87,66 +97,105 @@ bool DataFolderAccepted(const std::string& folder, const StartupState& state) {
     return false;
 }
 
+}  // namespace
+
+RunResult ResultOf(DataOutcome outcome) {
+    switch (outcome) {
+        case DataOutcome::Written:
+        case DataOutcome::UpToDate:
+            return RunResult::Written;
+        case DataOutcome::Stopped:
+        case DataOutcome::Refused:
+            return RunResult::Cancelled;
+        case DataOutcome::Failed:
+            break;
+    }
+    return RunResult::Failed;
+}
+
+HeadlessSession::HeadlessSession(const ExportOptions& options,
+                                 const HeadlessCredentials& credentials)
+    : options_(options), credentials_(credentials) {}
+
+HeadlessSession::~HeadlessSession() {
+    Close();
+}
+
+std::shared_ptr<TDataInfomation> HeadlessSession::NewDescriptor() const {
+    auto descriptor = std::make_shared<TDataInfomation>(ProductLocationOf(state_.AppInfo),
+                                                        platform::RegistryPath());
+    descriptor->Mode = Env().ConnectionMode;
+    return descriptor;
+}
+
+bool HeadlessSession::Start(bool logOn) {
+    if (!PrepareStartup(HandOffArgs(options_), state_)) return false;
+    if (!InitApplication(state_)) return false;
+    Env().AppDisplayName = kAppDisplayName;
+    if (logOn) loggedOn_ = LogOn(options_, credentials_);
+    return !logOn || loggedOn_;
+}
+
 // Logged on: open the data, then write.
-RunResult ExportData(const ExportOptions& options, StartupState& state, const ProgressFn& progress,
-                     bool& dataConnected) {
+DataOutcome HeadlessSession::ExportOpened(const std::string& outputFile, bool skipUpToDate,
+                                          const ProgressFn& progress) {
     AppEnvironment& env = Env();
-    env.CurrentDataDir = options.ServerHost.empty() ? LocalPath(options.DataDir) : options.DataDir;
     progress("会計データに接続中です…");
-    THojinZeiDataExport& exporter = *state.Exporter;
-    if (!DataFolderAccepted(env.CurrentDataDir, state)) return RunResult::Cancelled;
-    if (OpenSelectedData(exporter.RequiredVersion, dataConnected) != DataOpenResult::Opened) {
-        return RunResult::Cancelled;
+    THojinZeiDataExport& exporter = *state_.Exporter;
+    if (!DataFolderAccepted(env.CurrentDataDir, NewDescriptor())) return DataOutcome::Refused;
+    if (OpenSelectedData(exporter.RequiredVersion, dataConnected_) != DataOpenResult::Opened) {
+        return DataOutcome::Refused;
     }
     LoadLinkageSettings(exporter.TargetKind);
+    // Each data starts from the assignments of its own settings.
+    exporter.FreeEquityStatement();
+    exporter.CreateEquityStatement();
     if (!PrepareEquityAssignments(*exporter.EquityStatement, db::AccInfo().DATATYPE)) {
-        return RunResult::Failed;
+        return DataOutcome::Failed;
     }
-    SetConditions(options, exporter);
+    SetConditions(options_, outputFile, exporter);
+    if (skipUpToDate && UpToDate(exporter.ExportFileName, exporter)) return DataOutcome::UpToDate;
     progress("連動データの作成中です…");
-    return FinishExport(exporter);
+    return FinishExport(exporter, options_.AcceptDifferences);
 }
 
 // Anything unforeseen on the way (a settings file that cannot be written, a database that goes
-// away) ends the run as failed with its reason; the caller still closes the connections.
-RunResult ExportDataReportingErrors(const ExportOptions& options, StartupState& state,
-                                    const ProgressFn& progress, bool& dataConnected) {
+// away) ends the data as failed with its reason; the data is released in any case.
+DataOutcome HeadlessSession::ExportData(const std::string& dataDir, const std::string& outputFile,
+                                        bool skipUpToDate, const ProgressFn& progress) {
+    if (!loggedOn_) return DataOutcome::Failed;
+    Env().CurrentDataDir = options_.ServerHost.empty() ? LocalPath(dataDir) : dataDir;
+    DataOutcome outcome = DataOutcome::Failed;
     try {
-        return ExportData(options, state, progress, dataConnected);
+        outcome = ExportOpened(outputFile, skipUpToDate, progress);
     } catch (const std::exception& e) {
         ShowMessage(MsgKind::Error, std::string("連動処理を続行できませんでした。\r") + e.what());
-        return RunResult::Failed;
     }
+    if (dataConnected_) CloseConnections(true, false);
+    dataConnected_ = false;
+    return outcome;
 }
 
-// Started: log on, export, close the connections.
-RunResult RunStarted(const ExportOptions& options, const HeadlessCredentials& credentials,
-                     const ProgressFn& progress, StartupState& state) {
-    if (!InitApplication(state)) return RunResult::Failed;
-    Env().AppDisplayName = kAppDisplayName;
-    RunResult result = RunResult::Failed;
-    if (LogOn(options, credentials)) {
-        bool dataConnected = false;
-        result = ExportDataReportingErrors(options, state, progress, dataConnected);
-        CloseConnections(dataConnected, true);
-    }
-    return result;
+void HeadlessSession::Close() {
+    if (loggedOn_) CloseConnections(false, true);
+    loggedOn_ = false;
+    if (closed_) return;
+    closed_ = true;
+    // The settings file is written back whatever the outcome; a failure does not change the
+    // result of the export, but the user must hear of it.
+    const std::string unsaved = FreeExporter(state_);
+    if (!unsaved.empty()) ShowMessage(MsgKind::Warning, unsaved);
+    db::DestroyDM();
 }
-
-}  // namespace
 
 RunResult RunHeadlessExport(const ExportOptions& options, const HeadlessCredentials& credentials,
                             const ProgressFn& progress) {
-    StartupState state;
+    HeadlessSession session(options, credentials);
     RunResult result = RunResult::Failed;
-    if (PrepareStartup(HandOffArgs(options), state)) {
-        result = RunStarted(options, credentials, progress, state);
+    if (session.Start()) {
+        result = ResultOf(session.ExportData(options.DataDir, options.OutputFile, false, progress));
     }
-    // The settings file is written back whatever the outcome; a failure does not change the
-    // result of the export, but the user must hear of it.
-    const std::string unsaved = FreeExporter(state);
-    if (!unsaved.empty()) ShowMessage(MsgKind::Warning, unsaved);
-    db::DestroyDM();
+    session.Close();
     return result;
 }
 

@@ -1,6 +1,8 @@
-// Headless export: writes the intermediate file of one data as the wizard's Finish does, for
-// scripts and for preparing many companies. Exit code: 0 written, 1 stopped with a notice,
-// 2 failed or bad options.
+// Headless export: writes the intermediate file of one data as the wizard's Finish does, or of
+// every data of the operator's catalogue in one logon; lists the catalogue; verifies a written
+// file. Exit code: 0 written, 1 stopped with a notice (or refused), 2 failed or bad options.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "shell/Startup.h"
 #include "shell/TerminalMessages.h"
 #include "shell/TerminalPassword.h"
+#include "wizard/CatalogueRun.h"
 #include "wizard/ExportOptions.h"
 #include "wizard/HeadlessExport.h"
 
@@ -27,6 +30,19 @@ std::string FromEnvironment(const char* name) {
 int Refuse(const std::string& reason) {
     std::fprintf(stderr, "kerna-export: %s\n%s", reason.c_str(), kerna::ExportUsage().c_str());
     return kerna::RunResultNumber(kerna::RunResult::Failed);
+}
+
+kerna::RunResult Run(const kerna::ExportOptions& options,
+                     const kerna::HeadlessCredentials& credentials) {
+    switch (options.Mode) {
+        case kerna::ExportMode::List:
+            return kerna::RunCatalogueList(options, credentials, stdout);
+        case kerna::ExportMode::All:
+            return kerna::RunCatalogueExport(
+                options, credentials, *kerna::MakeCatalogueProgress(isatty(STDERR_FILENO)), stdout);
+        default:
+            return kerna::RunHeadlessExport(options, credentials, kerna::ShowProgressLine);
+    }
 }
 
 }  // namespace
@@ -48,6 +64,10 @@ int main(int argc, char** argv) {
         kerna::ShowMessage(kerna::MsgKind::Information, refusal);
         return kerna::RunResultNumber(kerna::RunResult::Failed);
     }
+    // A written file is checked without a logon.
+    if (parsed.Options.Mode == kerna::ExportMode::Verify) {
+        return kerna::RunResultNumber(kerna::RunVerify(parsed.Options, stdout));
+    }
     kerna::HeadlessCredentials credentials;
     credentials.OperatorCode = parsed.Options.OperatorCode.empty()
                                    ? FromEnvironment("KERNA_OPERATOR")
@@ -61,6 +81,5 @@ int main(int argc, char** argv) {
     } else {
         return Refuse("no password: set KERNA_PASSWORD or run on a terminal");
     }
-    return kerna::RunResultNumber(
-        kerna::RunHeadlessExport(parsed.Options, credentials, kerna::ShowProgressLine));
+    return kerna::RunResultNumber(Run(parsed.Options, credentials));
 }
