@@ -2,14 +2,13 @@
 // disagreeing, the sign rule of a deducted equity account, an equity account no row takes, the
 // medical appropriation, and the difference lines in yen with thousands separators.
 
-#include "taxdata/StatementChecks.h"
-
 #include <gtest/gtest.h>
 
 #include "taxdata/EquityTables.h"
 #include "taxdata/HojinZeiDataMake.h"
 #include "taxdata/HojinZeiItem.h"
 #include "taxdata/KabunusiSihonHendou.h"
+#include "taxdata/StatementChecks.h"
 #include "taxdata/StatementTables.h"
 
 namespace kerna {
@@ -86,10 +85,9 @@ TEST(StatementChecks, NetIncomeOfTheIncomeStatementAgainstTheRetainedEarningsCha
     for (const Case& c : cases) {
         THojinZeiDataMake maker = Corporation(1'000, 0, 1'000, 0);
         maker.EquityFlag = 1;
-        maker.PLItems = {{"8400000", 0, false, "NetIncome", "当期純利益",
-                          AmountText(Yen(1'387'000))}};
-        maker.EquityRows = {
-            Row("繰越利益剰余金", 0, {{"", c.reason, AmountText(Yen(c.change))}})};
+        maker.PLItems = {
+            {"8400000", 0, false, "NetIncome", "当期純利益", AmountText(Yen(1'387'000))}};
+        maker.EquityRows = {Row("繰越利益剰余金", 0, {{"", c.reason, AmountText(Yen(c.change))}})};
         const std::vector<StatementCheck> checks = CheckStatements(maker, nullptr);
         ASSERT_EQ(checks.size(), 2u) << c.reason;
         EXPECT_EQ(checks[1].Left, Yen(1'387'000));
