@@ -108,7 +108,7 @@ validation_errors() {
 # Validates after a kill: an error is a violation; orphan pages are counted and given back
 # (gfix -v -full repairs them), after which the database must be sound.
 check_databases() {
-    local report db
+    local report i
     report=$(validation_report)
     [[ -n $report ]] || return 0
     if [[ -n $(validation_errors "$report") ]]; then
@@ -116,8 +116,11 @@ check_databases() {
         violation "validation: $report"
         return
     fi
-    count "orphan pages (validation warnings)"
-    for db in "${DATABASES[@]}"; do gfix -v -full -user SYSDBA "$db" >/dev/null 2>&1; done
+    for i in "${!DATABASES[@]}"; do
+        [[ -s $WORKDIR/validation-$i.log ]] || continue
+        count "orphan pages (validation warnings) in ${DATABASES[$i]##*/}"
+        gfix -v -full -user SYSDBA "${DATABASES[$i]}" >/dev/null 2>&1
+    done
     report=$(validation_report)
     if [[ -n $report ]]; then
         count "validation failures"
@@ -354,7 +357,7 @@ done
 
 echo "== figures"
 figure() {
-    printf '  %-44s %d\n' "$1" "${COUNT[$1]:-0}"
+    printf '  %-52s %d\n' "$1" "${COUNT[$1]:-0}"
 }
 echo "trials: $TRIALS (seed $SEED, $ROWS journal rows, a run ${T_END} ms)"
 echo "signals:"
@@ -366,13 +369,14 @@ echo "kill moments by the output file:"
 for key in "before the file" "during the write" "after the file"; do figure "file: $key"; done
 echo "outcomes:"
 for key in "old file kept" "new file complete" "half-written file" "left in use, reported" \
-    "temporary files left by the killed run" "leftovers after the next run" \
-    "orphan pages (validation warnings)" "validation failures"; do figure "$key"; done
+    "temporary files left by the killed run" "leftovers after the next run"; do figure "$key"; done
+for db in "${DATABASES[@]}"; do figure "orphan pages (validation warnings) in ${db##*/}"; done
+figure "validation failures"
 echo "SIGTERM and SIGINT:"
 while IFS= read -r key; do
     [[ -n $key ]] && figure "$key"
 done < <(printf '%s\n' "${!COUNT[@]}" | grep -E '^(TERM|INT):' | sort)
-printf '  %-44s %d\n' "violations" "${#VIOLATIONS[@]}"
+printf '  %-52s %d\n' "violations" "${#VIOLATIONS[@]}"
 if ((${#VIOLATIONS[@]})); then
     printf '%s\n' "${VIOLATIONS[@]}" >&2
     exit 1
