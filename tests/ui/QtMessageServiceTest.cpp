@@ -75,6 +75,10 @@ TEST(QtMessageService, ButtonsAndTheirAnswers) {
          {MsgResult::Yes, MsgResult::No, MsgResult::Cancel},
          MsgResult::Cancel},
         {MsgButtons::Yes, {"はい(&Y)"}, {MsgResult::Yes}, MsgResult::Yes},
+        {MsgButtons::YesNoDefaultNo,
+         {"はい(&Y)", "いいえ(&N)"},
+         {MsgResult::Yes, MsgResult::No},
+         MsgResult::No},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.captions.join(",").toStdString());
@@ -94,6 +98,21 @@ TEST(QtMessageService, ButtonsAndTheirAnswers) {
             EXPECT_EQ(result, pressed < c.results.size() ? c.results[pressed] : c.escape)
                 << "answer " << pressed;
         }
+    }
+}
+
+// Enter gives the default answer: Yes for an ordinary question, No where saying yes must be a
+// choice of its own.
+TEST(QtMessageService, EnterAnswersTheDefaultButton) {
+    const std::pair<MsgButtons, MsgResult> cases[] = {
+        {MsgButtons::YesNo, MsgResult::Yes},
+        {MsgButtons::YesNoDefaultNo, MsgResult::No},
+    };
+    for (const auto& [buttons, answer] : cases) {
+        const MsgResult result = ShowThroughService(
+            MsgKind::Confirmation, "保存しますか？", buttons,
+            [](QWidget* box) { QTest::keyClick(KeyTarget(box), Qt::Key_Return); });
+        EXPECT_EQ(result, answer) << static_cast<int>(buttons);
     }
 }
 
