@@ -82,14 +82,35 @@ void TDataSentakuListCtl::BindFilters(db::Query& query) const {
     query.SetInteger("DATAPLACEREC", dataPlace_);
 }
 
-void TDataSentakuListCtl::AppendRows(db::Query& query) {
+void TDataSentakuListCtl::AppendRows(db::Query& query, const char* columns, const std::string& from,
+                                     const std::string& order) {
+    // The engine sorts whole rows, and the catalogue's are wide (four 255-character texts):
+    // sorting them took most of the list's time. So only the numbers are sorted, in the same
+    // order (every order ends on the unique REC), and the rows, read unsorted, follow them.
+    query.SetSQL("SELECT REC" + from + " " + order);
+    BindFilters(query);
+    query.Open();
+    std::vector<int> recs;
+    while (query.Next()) recs.push_back(query.AsInteger(0));
+    query.Close();
+
+    query.SetSQL(std::string("SELECT ") + columns + from);
+    BindFilters(query);
     query.Open();
     RowReader reader(query);
+    std::unordered_map<int, TDataSentakuRec> byRec;
+    byRec.reserve(recs.size());
     while (query.Next()) {
-        TDataSentakuRec& row = DataList.emplace_back();
+        TDataSentakuRec row;
         reader.Read(row);
+        byRec.emplace(row.REC, std::move(row));
     }
     query.Close();
+    // A row added or removed by another client between the two reads is left out.
+    for (const int rec : recs) {
+        const auto found = byRec.find(rec);
+        if (found != byRec.end()) DataList.push_back(std::move(found->second));
+    }
 }
 
 bool TDataSentakuListCtl::Execute(int kyoyuLockFilter, int sortKind, const std::string& ownOrderBy,
@@ -121,10 +142,8 @@ bool TDataSentakuListCtl::Execute(int kyoyuLockFilter, int sortKind, const std::
             const char* named = freeOnly                                  ? " AND (ENTTEXT='')"
                                 : EntTextFilter == kNamedRows || byColumn ? " AND (ENTTEXT<>'')"
                                                                           : "";
-            query.SetSQL(std::string("SELECT ") + datalist::kColumns + " FROM " + table_ +
-                         " WHERE (GROUPID=:GROUPID)" + named + filters + " " + order);
-            BindFilters(query);
-            AppendRows(query);
+            AppendRows(query, datalist::kColumns,
+                       " FROM " + table_ + " WHERE (GROUPID=:GROUPID)" + named + filters, order);
         }
         // Free areas after the named rows whenever the list is sorted by a column.
         if (EntTextFilter != kNamedRows && byColumn) {
@@ -132,10 +151,9 @@ bool TDataSentakuListCtl::Execute(int kyoyuLockFilter, int sortKind, const std::
                 sortKind == kSortFolder
                     ? (descending ? "ORDER BY PASNAME DESC,REC DESC" : "ORDER BY PASNAME,REC")
                     : (descending ? "ORDER BY REC DESC" : "ORDER BY REC");
-            query.SetSQL(std::string("SELECT ") + datalist::kFreeColumns + " FROM " + table_ +
-                         " WHERE (GROUPID=:GROUPID) AND (ENTTEXT='')" + filters + " " + freeOrder);
-            BindFilters(query);
-            AppendRows(query);
+            AppendRows(query, datalist::kFreeColumns,
+                       " FROM " + table_ + " WHERE (GROUPID=:GROUPID) AND (ENTTEXT='')" + filters,
+                       freeOrder);
         }
         ReadAllChildren(dm);
     });

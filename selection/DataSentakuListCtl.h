@@ -167,7 +167,9 @@ class TDataSentakuListCtl {
     std::string PlaceCondition() const;
     std::string Filters(int kyoyuLockFilter) const;
     void BindFilters(db::Query& query) const;
-    void AppendRows(db::Query& query);
+    // The rows of "SELECT columns" + from in the order given, appended to DataList.
+    void AppendRows(db::Query& query, const char* columns, const std::string& from,
+                    const std::string& order);
     void ReadAllChildren(db::TDM& dm);
     bool ReadByRec(TDataListRec& row, bool report);
     bool ReadByFolder(const std::string& folder, const std::string& pasName, TDataListRec& row,
