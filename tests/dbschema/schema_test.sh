@@ -332,7 +332,7 @@ demo_catalogue() {
     local sys=$1 data=$2
     expect_eq "catalogue beyond the five datas" "6 1 0 0 00000006 $data/0006
 7 0 0 1 00000007 $data/0007
-8 0 1 0 00000008 //belda-server/BeldaData/Zaimu/data/0008
+8 0 1 0 00000008 /$DEMO/shared-server/BeldaData/Zaimu/data/0008
 121 0 0 0 00000121 $data/0121
 123 0 0 0 $data/0123" \
         "$(q "$sys" "SELECT REC, GASSAN, NETDRIVE, DATA_STATUS, DATACODE, PASNAME FROM DATALIST
@@ -343,6 +343,9 @@ demo_catalogue() {
 6 2 10 $data/0006/02" \
         "$(q "$sys" "SELECT REC, ROWNO, GASSAN, PASNAME FROM CHILD_DATALIST WHERE GROUPID = 10000 ORDER BY REC, ROWNO;")"
     expect_eq "the broken data's descriptor" 10 "$(ini_value "$data/0007/bdacc.ini" STATUS)"
+    local shared=$DEMO/shared-server/BeldaData/Zaimu/data/0008
+    expect_eq "the shared data on the file server: name, free, not fetched" "共有 ベルダ商事 1 1" \
+        "$(q "$shared/bdacc.fdb" "SELECT ENTTEXT FROM ACCDEF1 WHERE REC = 1;") $(ini_value "$shared/bdacc.ini" STATUS) $(ini_value "$shared/bdacc.ini" SHARE_STATUS)"
     expect_eq "the merged data's stored kind and its descriptor" "1 1" \
         "$(q "$data/0006/bdacc.fdb" "SELECT ATEXT FROM ACCREG WHERE AGROUP = '基本設定' AND ACODE = '合算データ区分';") $(ini_value "$data/0006/bdacc.ini" GASSANKBN)"
     local folder

@@ -1,6 +1,6 @@
-// Shared-server data on the demo installation: the shared row of area 8 is given a server
-// folder holding a copy of the data of area 1, reached as "//" + its local path, which the
-// platform's stand-in treats as a network (UNC) name and Linux resolves to the folder itself.
+// Shared-server data on the demo installation: the shared row of area 8 names the demo's server
+// folder (a copy of the data of area 1) as "//" + its local path, which the platform's stand-in
+// treats as a network (UNC) name and Linux resolves to the folder itself.
 // The wizard-side steps fetch it into the working folder and store it back; copies killed, cut
 // by a file-size limit or robbed of a source file part way leave the receiving side as it was.
 
@@ -73,6 +73,18 @@ int InChild(const std::function<int()>& body) {
     return status;
 }
 
+// Runs a transfer in a child process whose files may not grow beyond 64 KiB. With the signal
+// ignored the write fails and the child exits 0 when the transfer answered 0; otherwise the
+// signal ends the child part way.
+int UnderFileSizeLimit(bool ignoreSignal, const std::function<int()>& transfer) {
+    return InChild([&] {
+        if (ignoreSignal) signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return transfer() == 0 ? 0 : 1;
+    });
+}
+
 // The progress window's calls, in order.
 struct ProgressLog {
     std::vector<std::string> events;
@@ -101,16 +113,15 @@ class SharedTransferTest : public test::DemoSuiteTest {
         ASSERT_TRUE(db::DM().fnGetSysDef());
         list_.Mode = 0;
         descriptor_.Mode = 0;
-        // A fresh server area with the data of area 1, the row not fetched.
-        serverLocal_ = demo_->Path() + "/server/0008";
+        // The demo's server area as made, the row not fetched, no working copy.
+        serverLocal_ = demo_->Path() + "/shared-server/BeldaData/Zaimu/data/0008";
         server_ = "/" + serverLocal_;
         work_ = demo_->DataDir(kSharedRec);
+        const std::string pristine = demo_->Path() + "/pristine-0008";
+        if (!fs::exists(pristine)) fs::copy(serverLocal_, pristine, fs::copy_options::recursive);
         fs::remove_all(serverLocal_);
+        fs::copy(pristine, serverLocal_, fs::copy_options::recursive);
         fs::remove_all(work_);
-        fs::create_directories(serverLocal_);
-        for (const char* name : {"bdacc.fdb", "bdacc.ini"}) {
-            fs::copy_file(demo_->DataDir(1) + "/" + name, serverLocal_ + "/" + name);
-        }
         SetRow(server_, 0);
         env.CurrentDataDir = work_;
     }
@@ -395,12 +406,8 @@ TEST_F(SharedTransferTest, AFetchStoppedPartWayLeavesTheWorkingCopyAsItWas) {
          false},
         {"file-size limit",
          [&] {
-             return InChild([&] {
-                 signal(SIGXFSZ, SIG_IGN);
-                 const rlimit limit{64 * 1024, 64 * 1024};
-                 setrlimit(RLIMIT_FSIZE, &limit);
-                 return FetchSharedFiles(descriptor, server, work, true) == 0 ? 0 : 1;
-             });
+             return UnderFileSizeLimit(
+                 true, [&] { return FetchSharedFiles(descriptor, server, work, true); });
          },
          false},
         {"killed",
@@ -465,22 +472,14 @@ TEST_F(SharedTransferTest, AStoreStoppedPartWayLeavesTheServerCopyAsItWas) {
          false},
         {"file-size limit",
          [&] {
-             return InChild([&] {
-                 signal(SIGXFSZ, SIG_IGN);
-                 const rlimit limit{64 * 1024, 64 * 1024};
-                 setrlimit(RLIMIT_FSIZE, &limit);
-                 return StoreSharedFiles(descriptor, server, work, true) == 0 ? 0 : 1;
-             });
+             return UnderFileSizeLimit(
+                 true, [&] { return StoreSharedFiles(descriptor, server, work, true); });
          },
          false},
         {"file-size limit signalled",
          [&] {
-             return InChild([&] {
-                 const rlimit limit{64 * 1024, 64 * 1024};
-                 setrlimit(RLIMIT_FSIZE, &limit);
-                 StoreSharedFiles(descriptor, server, work, true);
-                 return 3;
-             });
+             return UnderFileSizeLimit(
+                 false, [&] { return StoreSharedFiles(descriptor, server, work, true); });
          },
          true},
         {"killed",
@@ -524,7 +523,7 @@ class SharedMergedTest : public SharedTransferTest {
   protected:
     void SetUp() override {
         SharedTransferTest::SetUp();
-        mergedLocal_ = demo_->Path() + "/server/0006";
+        mergedLocal_ = demo_->Path() + "/shared-server/BeldaData/Zaimu/data/0006";
         mergedServer_ = "/" + mergedLocal_;
         mergedWork_ = demo_->DataDir(6);
         // The demo's area 6 as made, kept once for every test of the suite.
