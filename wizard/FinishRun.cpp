@@ -1,5 +1,7 @@
 #include "wizard/FinishRun.h"
 
+#include <algorithm>
+
 #include "common/MessageService.h"
 #include "taxdata/hj21.h"
 #include "wizard/LinkageSettings.h"
