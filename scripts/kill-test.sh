@@ -19,7 +19,7 @@
 # the end unless given). Environment: KILL_TEST_ROWS (journal rows of the demo data, default
 # 100000: long enough that the moments spread over start-up, logon, aggregation and the write),
 # KILL_TEST_SEED (random seed), KILL_TEST_SIGNAL_TIMEOUT (default 20 s),
-# KILL_TEST_PRIVATE_LOCK=1 (a Firebird lock folder of the test's own instead of the machine's).
+# KILL_TEST_SHARED_LOCK=1 (the machine's Firebird lock folder instead of one of the test's own).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 TRIALS=${1:-100}
@@ -28,6 +28,7 @@ WORKDIR=${3:-}
 ROWS=${KILL_TEST_ROWS:-100000}
 SEED=${KILL_TEST_SEED:-$$}
 SIGNAL_TIMEOUT=${KILL_TEST_SIGNAL_TIMEOUT:-20}
+VALIDATION_TIMEOUT=120
 EXPORT=$BUILD_DIR/apps/kerna-export
 RANDOM=$SEED
 
@@ -48,10 +49,10 @@ fi
 WORKDIR=$(realpath -m -- "$WORKDIR")
 mkdir -p "$WORKDIR" || die "cannot create $WORKDIR"
 
-# The killed runs go through the machine's lock folder as every program does, unless asked to
-# keep to a folder of their own (all processes of the test share it; nobody else opens the
-# demo's files).
-if [[ ${KILL_TEST_PRIVATE_LOCK:-0} == 1 ]]; then
+# The test's processes share a lock folder of their own (nobody else opens the demo's files):
+# a process killed while it holds the trace mutex in the lock folder's fb12_trace blocks every
+# later process that uses that folder, for good, and that must not be the machine's.
+if [[ ${KILL_TEST_SHARED_LOCK:-0} != 1 ]]; then
     export FIREBIRD_LOCK=$WORKDIR/fblock
     mkdir -p "$FIREBIRD_LOCK"
 fi
@@ -90,7 +91,11 @@ leftovers() {
 validation_report() {
     local i
     for i in "${!DATABASES[@]}"; do
-        gfix -v -full -n -user SYSDBA "${DATABASES[$i]}" >"$WORKDIR/validation-$i.log" 2>&1 &
+        {
+            timeout -s KILL "$VALIDATION_TIMEOUT" gfix -v -full -n -user SYSDBA \
+                "${DATABASES[$i]}" >"$WORKDIR/validation-$i.log" 2>&1 ||
+                echo "gfix did not end within $VALIDATION_TIMEOUT s" >>"$WORKDIR/validation-$i.log"
+        } &
     done
     wait
     for i in "${!DATABASES[@]}"; do
@@ -112,6 +117,7 @@ check_databases() {
     report=$(validation_report)
     [[ -n $report ]] || return 0
     if [[ -n $(validation_errors "$report") ]]; then
+        [[ $report != *"did not end"* ]] || BLOCKED=1
         count "validation failures"
         violation "validation: $report"
         return
@@ -119,7 +125,8 @@ check_databases() {
     for i in "${!DATABASES[@]}"; do
         [[ -s $WORKDIR/validation-$i.log ]] || continue
         count "orphan pages (validation warnings) in ${DATABASES[$i]##*/}"
-        gfix -v -full -user SYSDBA "${DATABASES[$i]}" >/dev/null 2>&1
+        timeout -s KILL "$VALIDATION_TIMEOUT" gfix -v -full -user SYSDBA "${DATABASES[$i]}" \
+            >/dev/null 2>&1
     done
     report=$(validation_report)
     if [[ -n $report ]]; then
@@ -268,6 +275,7 @@ next_run() {
             grep -q '異常終了' "$log"; then
             count "left in use, reported"
         elif ((RUN_RC == 137)); then
+            BLOCKED=1
             violation "the next run hung on the data left in use"
         else
             violation "the data left in use was not reported (exit $RUN_RC): $(head -c 400 "$log")"
@@ -276,6 +284,7 @@ next_run() {
         run_export "$log" "$NEXT_TIMEOUT"
     fi
     if ((RUN_RC == 137)); then
+        BLOCKED=1
         violation "the next run hung (killed after $NEXT_TIMEOUT s): the killed run left it blocked"
     elif ((RUN_RC != 0)); then
         violation "the next run failed (exit $RUN_RC): $(head -c 400 "$log")"
@@ -340,7 +349,8 @@ one_trial() {
 }
 
 echo "== $TRIALS trials"
-for ((TRIAL = 1; TRIAL <= TRIALS; TRIAL++)); do
+BLOCKED=0
+for ((TRIAL = 1; TRIAL <= TRIALS && !BLOCKED; TRIAL++)); do
     pick=$((RANDOM % 20))
     if ((pick < 14)); then SIGNAL=KILL; elif ((pick < 17)); then SIGNAL=TERM; else SIGNAL=INT; fi
     # One trial in eight waits for the output's temporary file to appear and kills then: the
@@ -359,7 +369,8 @@ echo "== figures"
 figure() {
     printf '  %-52s %d\n' "$1" "${COUNT[$1]:-0}"
 }
-echo "trials: $TRIALS (seed $SEED, $ROWS journal rows, a run ${T_END} ms)"
+((BLOCKED)) && echo "stopped after trial $((TRIAL - 1)): Firebird was left blocked"
+echo "trials: $((TRIAL - 1)) of $TRIALS (seed $SEED, $ROWS journal rows, a run ${T_END} ms)"
 echo "signals:"
 for key in "signal KILL" "signal TERM" "signal INT" "aimed at the write"; do figure "$key"; done
 echo "kill moments by the run's progress:"
