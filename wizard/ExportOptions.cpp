@@ -15,7 +15,8 @@ enum ModeMask : unsigned {
     kAll = 4,
     kVerify = 8,
     kExports = kSingle | kAll,
-    kLoggedOn = kSingle | kList | kAll | kVerify,
+    kLoggedOn = kSingle | kList | kAll,
+    kEvery = kLoggedOn | kVerify,
 };
 
 struct OptionSpec {
@@ -41,7 +42,7 @@ constexpr OptionSpec kOptions[] = {
     {"accept-differences", nullptr, "write although the statements disagree", kExports},
     {"operator", "CODE", "operator code (default $KERNA_OPERATOR)", kLoggedOn},
     {"server", "HOST", "client/server mode on HOST (default stand-alone)", kLoggedOn},
-    {"help", nullptr, "this text", kLoggedOn},
+    {"help", nullptr, "this text", kEvery},
 };
 
 // The switches that choose a run other than the single export.

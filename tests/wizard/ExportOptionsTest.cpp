@@ -41,6 +41,8 @@ TEST(ExportOptionsTest, RefusedCommandLinesNameTheReason) {
         {{"--list", "--tax", "exclusive"}, "--tax cannot be used with --list"},
         {{"--verify", "f.xml", "--resume"}, "--resume cannot be used with --verify"},
         {{"--verify"}, "Missing value after '--verify'"},
+        {{"--verify", "f.xml", "--operator", "10"}, "--operator cannot be used with --verify"},
+        {{"--verify", "f.xml", "--server", "h"}, "--server cannot be used with --verify"},
         {{"--data", "d", "--output", "a.xml", "--resume"}, "--resume is only for --all"},
         {{"--data", "d", "--output", "a.xml", "--format", "csv"}, "--format is only for --list"},
         {{"--data", "d", "--output", "a.xml", "--output-dir", "o"},
