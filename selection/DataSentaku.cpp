@@ -228,9 +228,18 @@ ChooseOutcome TDataSentaku::Choose(int gridRow) {
     chosenPath_ = row.PASNAME;
     const int type = params_.SyoriType;
     const bool opens = type == 0 || type == 1 || type == 3 || type == 5;
-    if (opens && SharedNotFetched(row) && !db::OpeInfo().KyoyuDataAuto) {
-        ShowMessage(MsgKind::Information, kSharedNotFetched);
-        return ChooseOutcome::Refused;
+    if (opens && SharedNotFetched(row)) {
+        if (!db::OpeInfo().KyoyuDataAuto) {
+            ShowMessage(MsgKind::Information, kSharedNotFetched);
+            return ChooseOutcome::Refused;
+        }
+        // Fetched automatically by the wizard before it is opened, and checked then: its
+        // working copy need not exist yet.
+        if (type != 5) {
+            Env().CurrentDataDir = chosenFolder_;
+            Env().CurrentDataListPath = chosenPath_;
+            return ChooseOutcome::Chosen;
+        }
     }
     const FolderCheck check = CheckDataFolderVerifying(*descriptor_, chosenFolder_, type);
     if (check.Result != kFolderHasData || !(type == 0 || type == 1 || type == 3)) {
