@@ -5,12 +5,15 @@
 // Debian ships the template bodies behind this switch; this file instantiates its own.
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,6 +21,7 @@
 
 #include "common/Sjis.h"
 #include "platform/AtomicFile.h"
+#include "platform/NetworkPath.h"
 
 namespace kerna {
 namespace {
@@ -291,18 +295,58 @@ std::string OneLine(std::string value) {
     return value;
 }
 
+// What stat tells of a file: the same values mean the same bytes once the file has settled.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};   // mtime
+    timespec replaced{};  // ctime
+    bool operator==(const FileStamp& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec &&
+               replaced.tv_sec == other.replaced.tv_sec &&
+               replaced.tv_nsec == other.replaced.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat facts {};
+    if (stat(path.c_str(), &facts) != 0) return std::nullopt;
+    return FileStamp{facts.st_dev, facts.st_ino, facts.st_size, facts.st_mtim, facts.st_ctim};
+}
+
+// File times advance in coarse steps, and a file server keeps its own clock: a file changed
+// shortly before it was read could change again within the same step, unseen by stat.
+bool Settled(const FileStamp& stamp, std::chrono::system_clock::time_point readAt) {
+    using namespace std::chrono;
+    const auto last =
+        std::max(seconds(stamp.changed.tv_sec) + nanoseconds(stamp.changed.tv_nsec),
+                 seconds(stamp.replaced.tv_sec) + nanoseconds(stamp.replaced.tv_nsec));
+    return readAt.time_since_epoch() - last > seconds(2);
+}
+
 }  // namespace
 
 struct IniFile::Impl {
     std::unique_ptr<SjisIni> ini;
-    std::string parsedBytes;  // the file's bytes that ini was parsed from
-    std::string pending;      // the bytes the next Save writes
+    std::string parsedBytes;               // the file's bytes that ini was parsed from
+    std::optional<FileStamp> parsedStamp;  // the file's stamp when they were read, if settled
+    std::optional<bool> onNetwork;         // a network client may answer stat from its own cache
+    std::string pending;                   // the bytes the next Save writes
 
     // Every call sees the file as it is now, as the profile functions do; the parse is reused
-    // while the bytes are unchanged. What cannot be parsed reads as an empty file. A NUL byte
-    // would end SimpleIni's text early.
+    // while the bytes are unchanged, and a settled file whose stamp is unchanged is not read
+    // again. What cannot be parsed reads as an empty file. A NUL byte would end SimpleIni's
+    // text early.
     SjisIni& Load(const std::string& path) {
+        const auto readAt = std::chrono::system_clock::now();
+        std::optional<FileStamp> stamp = StampOf(path);
+        if (ini && stamp && stamp == parsedStamp) return *ini;
+        if (!onNetwork) onNetwork = platform::IsNetworkPath(path);
+        if (stamp && (*onNetwork || !Settled(*stamp, readAt))) stamp.reset();
         std::string bytes = ReadBytes(path);
+        parsedStamp = stamp;
         if (ini && bytes == parsedBytes) return *ini;
         parsedBytes = bytes;
         std::replace(bytes.begin(), bytes.end(), '\0', ' ');
@@ -418,7 +462,7 @@ void IniFile::DeleteKey(const std::string& section, const std::string& key) {
 }
 
 void IniFile::Save() {
-    platform::WriteFileAtomically(path_, impl_->pending);
+    platform::UpdateFileAtomically(path_, impl_->pending);
 }
 
 }  // namespace kerna

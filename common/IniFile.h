@@ -1,8 +1,8 @@
 #pragma once
 // A Windows-profile ini file on Shift_JIS bytes: section and key names compare without regard
-// to case, a write updates that one key in place and saves at once, and other sections and keys
-// stay as they were. The interface speaks UTF-8. An unreadable or garbled file reads as empty;
-// it is never an error to read.
+// to case, a write updates that one key in place and saves at once (a file that already holds
+// the value is left as it is), and other sections and keys stay as they were. The interface
+// speaks UTF-8. An unreadable or garbled file reads as empty; it is never an error to read.
 
 #include <memory>
 #include <string>

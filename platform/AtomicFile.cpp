@@ -105,10 +105,25 @@ bool KeepPermissionsOf(const std::string& path, int fd) {
     return fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
-}  // namespace
+// True when the file holds exactly bytes; a file that cannot be read holds nothing.
+bool Holds(const std::string& path, std::string_view bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // One byte more than expected tells a longer file.
+    std::string held(bytes.size() + 1, '\0');
+    size_t have = 0;
+    ssize_t got = 0;
+    while (have < held.size()) {
+        got = read(fd, held.data() + have, held.size() - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        have += static_cast<size_t>(got);
+    }
+    close(fd);
+    return got >= 0 && have == bytes.size() && std::string_view(held).substr(0, have) == bytes;
+}
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    RemoveAbandonedTemporaries(path);
+void WriteReplacing(const std::string& path, std::string_view bytes) {
     std::string tempPath;
     const int fd = CreateTemporary(path, tempPath);
     if (fd < 0) Fail("cannot write", path, errno);
@@ -120,6 +135,18 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         unlink(tempPath.c_str());
         Fail("cannot write", path, error);
     }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    RemoveAbandonedTemporaries(path);
+    WriteReplacing(path, bytes);
+}
+
+void UpdateFileAtomically(const std::string& path, std::string_view bytes) {
+    RemoveAbandonedTemporaries(path);
+    if (!Holds(path, bytes)) WriteReplacing(path, bytes);
 }
 
 }  // namespace kerna::platform

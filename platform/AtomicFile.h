@@ -13,4 +13,8 @@ namespace kerna::platform {
 // is not created). An existing file keeps its permissions.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The same for a settings file: one that already holds exactly these bytes is left as it is,
+// without the flush to disk a write costs; abandoned temporary files go either way.
+void UpdateFileAtomically(const std::string& path, std::string_view bytes);
+
 }  // namespace kerna::platform

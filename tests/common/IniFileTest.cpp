@@ -1,9 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/IniFile.h"
@@ -296,6 +301,66 @@ TEST_F(IniFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
         ++entries;
     }
     EXPECT_EQ(entries, 2);
+}
+
+TEST_F(IniFileTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+    const std::string path = WriteSjis("same.ini", "[S]\r\nK=v\r\n");
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    IniFile ini(path);
+    ini.WriteString("s", "k", "v");
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadFile(path), "[S]\r\nK=v\r\n");
+
+    ini.WriteString("S", "K", "w");
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadFile(path), "[S]\r\nK=w\r\n");
+}
+
+// A file that has not changed for a while is not read again while stat shows it unchanged;
+// every way another writer can change it must still be seen, even one that keeps the size and
+// puts the time back.
+TEST_F(IniFileTest, ASettledFileChangedByAnotherWriterIsReadAgain) {
+    struct Change {
+        const char* how;
+        std::function<void(const std::string& path)> apply;
+        const char* value;
+    };
+    const std::vector<Change> changes = {
+        {"rewritten in place, same size, time put back",
+         [](const std::string& path) {
+             struct stat old {};
+             ASSERT_EQ(stat(path.c_str(), &old), 0);
+             WriteFile(path, "[S]\r\nK=2\r\n");
+             const timespec times[2] = {old.st_atim, old.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         },
+         "2"},
+        {"replaced by another file of the same size",
+         [this](const std::string& path) {
+             const std::string other = dir_.File("other.ini");
+             WriteFile(other, "[S]\r\nK=2\r\n");
+             std::filesystem::rename(other, path);
+         },
+         "2"},
+        {"grown", [](const std::string& path) { WriteFile(path, "[S]\r\nK=22\r\n"); }, "22"},
+    };
+    std::vector<std::unique_ptr<IniFile>> files;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const std::string path = dir_.File("settled" + std::to_string(i) + ".ini");
+        WriteFile(path, "[S]\r\nK=1\r\n");
+        files.push_back(std::make_unique<IniFile>(path));
+    }
+    // Older than the step of file times that the reader allows for.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    for (const auto& ini : files) EXPECT_EQ(ini->ReadString("S", "K"), "1");
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i].apply(files[i]->Path());
+        EXPECT_EQ(files[i]->ReadString("S", "K"), changes[i].value) << changes[i].how;
+    }
 }
 
 }  // namespace

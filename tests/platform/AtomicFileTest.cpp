@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,31 @@ TEST(WriteFileAtomically, AWriterKilledInTheWriteKeepsTheOldFileAndTheNextWriteC
     WriteFileAtomically(path, "new");
     EXPECT_EQ(test::ReadFile(path), "new");
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"out.xml"});
+}
+
+TEST(UpdateFileAtomically, LeavesAFileThatHoldsTheBytesAndClearsUpAnyway) {
+    test::TempDir dir;
+    const std::string path = dir.File("set.ini");
+    test::WriteFile(path, "K=v\r\n");
+    InterruptedWriter writer(path, InterruptedWriter::Ending::Killed);
+    ASSERT_EQ(writer.Reap(), SIGXFSZ);
+    ASSERT_FALSE(TemporaryOf(dir.Path(), "set.ini").empty());
+    struct stat held {};
+    ASSERT_EQ(stat(path.c_str(), &held), 0);
+
+    UpdateFileAtomically(path, "K=v\r\n");
+    struct stat now {};
+    ASSERT_EQ(stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, held.st_ino);
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"set.ini"});
+
+    // A prefix, a longer file and other bytes of the same length are all written.
+    for (const std::string bytes : {"K=v", "K=v\r\nL=w\r\n", "K=w\r\n"}) {
+        UpdateFileAtomically(path, bytes);
+        EXPECT_EQ(test::ReadFile(path), bytes);
+    }
+    ASSERT_EQ(stat(path.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, held.st_ino);
 }
 
 TEST(WriteFileAtomically, KeepsTheTemporaryFileOfAWriterStillAtWork) {
