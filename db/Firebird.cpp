@@ -951,57 +951,7 @@ void DetachQuietly(IService* svc) {
     if (closing.Failed()) svc->release();
 }
 
-// The database names of an isc_info_svc_svr_db_info answer; false when the buffer was too
-// small for it.
-bool ReadDatabaseNames(const unsigned char* p, const unsigned char* end,
-                       std::vector<std::string>& names) {
-    while (p < end && *p != isc_info_end) {
-        unsigned char item = *p++;
-        if (item == isc_info_truncated) return false;
-        if (item != isc_info_svc_svr_db_info) break;
-        while (p < end && *p != isc_info_flag_end) {
-            unsigned char part = *p++;
-            if (part == isc_spb_num_att || part == isc_spb_num_db) {
-                p += 4;
-            } else if (part == isc_spb_dbname && p + 2 <= end) {
-                auto length = static_cast<unsigned>(isc_portable_integer(p, 2));
-                if (p + 2 + length > end) return false;
-                names.emplace_back(reinterpret_cast<const char*>(p + 2), length);
-                p += 2 + length;
-            } else {
-                throw DbError("unexpected answer to the attached-databases request", 0, 0);
-            }
-        }
-        ++p;
-    }
-    return true;
-}
-
 }  // namespace
-
-std::vector<std::string> AttachedDatabases(const std::string& service, const std::string& user,
-                                           const std::string& password) {
-    Status status;
-    IService* svc = AttachService(service, user, password, status);
-    std::vector<std::string> names;
-    try {
-        const unsigned char request[] = {isc_info_svc_svr_db_info};
-        // The wire carries the answer's size in 16 bits: this is the largest answer there is.
-        std::vector<unsigned char> answer(0xFFFF);
-        svc->query(&status, 0, nullptr, sizeof request, request,
-                   static_cast<unsigned>(answer.size()), answer.data());
-        status.Check();
-        if (!ReadDatabaseNames(answer.data(), answer.data() + answer.size(), names)) {
-            throw DbError("the list of attached databases is too long", 0, 0);
-        }
-    } catch (...) {
-        DetachQuietly(svc);
-        throw;
-    }
-    svc->detach(&status);
-    if (status.Failed()) svc->release();
-    return names;
-}
 
 void ValidateDatabaseFile(const std::string& service, const std::string& user,
                           const std::string& password, const std::string& databaseFile,

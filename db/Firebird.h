@@ -254,10 +254,4 @@ void ValidateDatabaseFile(const std::string& service, const std::string& user,
                           const std::string& password, const std::string& databaseFile,
                           const std::function<void(const std::string&)>& onLine);
 
-// The databases the server lists as attached by anyone, as the server names them, through its
-// services manager (which answers administrators only). service as for ValidateDatabaseFile.
-// Raises DbError.
-std::vector<std::string> AttachedDatabases(const std::string& service, const std::string& user,
-                                           const std::string& password);
-
 }  // namespace kerna::db

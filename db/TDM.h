@@ -75,9 +75,6 @@ class TDM {
     // to that database is closed while it is asked. A folder without the database: false.
     bool AccDatInConnection(int kind, const std::string& host, bool keepConnection,
                             const std::string& dataDir);
-    // Services manager by the connection rule: "host:service_mgr" in client/server mode unless
-    // the host is empty or "127.0.0.1"; otherwise the local "service_mgr".
-    static std::string ServiceName(int connectionMode, const std::string& host);
 
     // The operator's settings (OpeInfo()): the SYSDEF row, created with defaults for a new
     // operator, its SYSREG values and the office rows; false when they could not be loaded.

@@ -96,11 +96,6 @@ int OtherAttachments(Database& probe) {
 
 }  // namespace
 
-std::string TDM::ServiceName(int connectionMode, const std::string& host) {
-    if (connectionMode != 0 && !host.empty() && host != "127.0.0.1") return host + ":service_mgr";
-    return "service_mgr";
-}
-
 bool TDM::ServerFileOperation(const std::string& command, const std::string& path1,
                               const std::string& path2) {
     std::string mode = UpperAscii(command);

@@ -285,22 +285,6 @@ TEST_F(TDMServerFilesTest, OwnConnectionCountsOnlyWhenKept) {
     EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0].text;
 }
 
-TEST(TDMServiceNameTest, ServerInstallationsAskTheHostUnlessItIsTheLoopbackAddress) {
-    struct Case {
-        int mode;
-        const char* host;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {1, "fbhost", "fbhost:service_mgr"}, {2, "fbhost", "fbhost:service_mgr"},
-        {1, "127.0.0.1", "service_mgr"},     {1, "", "service_mgr"},
-        {0, "fbhost", "service_mgr"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TDM::ServiceName(c.mode, c.host), c.expected) << c.mode << " " << c.host;
-    }
-}
-
 // The installation's database user need not be an administrator (the services manager's list
 // of attached databases answers administrators only): an ordinary user on the loopback address,
 // the demo's server setting, is told of another workstation on the data and sees no message.
