@@ -119,12 +119,13 @@ bool IsWide(char32_t c) {
 
 }  // namespace
 
-std::vector<CatalogueEntry> OperatorCatalogue(int dataKindFilter, TDataInfomation& descriptor) {
+std::optional<std::vector<CatalogueEntry>> OperatorCatalogue(int dataKindFilter,
+                                                             TDataInfomation& descriptor) {
     TDataSentakuListCtl ctl;
     ctl.Mode = Env().ConnectionMode;
     ctl.SetDataPlace(0);
+    if (!ctl.Execute(0, kSortRec, {}, false)) return std::nullopt;
     std::vector<CatalogueEntry> entries;
-    if (!ctl.Execute(0, kSortRec, {}, false)) return entries;
     const TDataKensakuRec conditions = ListConditions(dataKindFilter);
     for (const int32_t index : FilterRows(conditions, ctl.DataList)) {
         const TDataSentakuRec& row = ctl.DataList[static_cast<size_t>(index)];

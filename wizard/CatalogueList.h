@@ -4,6 +4,7 @@
 // data after its parent, without the datas the operator has no right to; their state, and the
 // listing as a table aligned for a terminal or as CSV, and the file name of each.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,11 @@ struct CatalogueEntry {
     std::string State;  // the state's name as the list shows it
 };
 
-// The rows listed for the exporter's kind filter (needs the logged-on system database). The
-// rights are asked of each data without a box: a data the operator may not use is left out,
-// a database failure is shown as an error.
-std::vector<CatalogueEntry> OperatorCatalogue(int dataKindFilter, TDataInfomation& descriptor);
+// The rows listed for the exporter's kind filter (needs the logged-on system database); nothing
+// when the catalogue cannot be read (reported). The rights are asked of each data without a
+// box: a data the operator may not use is left out, a database failure is shown as an error.
+std::optional<std::vector<CatalogueEntry>> OperatorCatalogue(int dataKindFilter,
+                                                             TDataInfomation& descriptor);
 
 // One line per entry under a head; columns aligned by their width on a terminal.
 std::string CatalogueTable(const std::vector<CatalogueEntry>& entries);

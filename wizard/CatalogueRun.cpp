@@ -1,6 +1,7 @@
 #include "wizard/CatalogueRun.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "common/MessageService.h"
@@ -135,7 +136,7 @@ bool MakeOutputFolder(const std::string& folder) {
     return false;
 }
 
-std::vector<CatalogueEntry> CatalogueOf(const HeadlessSession& session) {
+std::optional<std::vector<CatalogueEntry>> CatalogueOf(const HeadlessSession& session) {
     return OperatorCatalogue(session.State().Exporter->DataKindFilter, *session.NewDescriptor());
 }
 
@@ -150,9 +151,10 @@ RunResult RunCatalogueList(const ExportOptions& options, const HeadlessCredentia
                            std::FILE* out) {
     HeadlessSession session(options, credentials);
     if (!session.Start()) return RunResult::Failed;
-    const std::vector<CatalogueEntry> entries = CatalogueOf(session);
+    const std::optional<std::vector<CatalogueEntry>> entries = CatalogueOf(session);
+    if (!entries) return RunResult::Failed;
     const std::string text =
-        options.Format == ListFormat::Csv ? CatalogueCsv(entries) : CatalogueTable(entries);
+        options.Format == ListFormat::Csv ? CatalogueCsv(*entries) : CatalogueTable(*entries);
     std::fputs(text.c_str(), out);
     std::fflush(out);
     return RunResult::Written;
@@ -163,7 +165,9 @@ RunResult RunCatalogueExport(const ExportOptions& options, const HeadlessCredent
     if (!MakeOutputFolder(options.OutputDir)) return RunResult::Failed;
     HeadlessSession session(options, credentials);
     if (!session.Start()) return RunResult::Failed;
-    const std::vector<CatalogueEntry> entries = CatalogueOf(session);
+    const std::optional<std::vector<CatalogueEntry>> catalogue = CatalogueOf(session);
+    if (!catalogue) return RunResult::Failed;
+    const std::vector<CatalogueEntry>& entries = *catalogue;
     Tally tally;
     for (size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry& entry = entries[i];
