@@ -16,6 +16,7 @@
 #include "tests/support/FbDatabase.h"
 #include "tests/support/TempDir.h"
 #include "tests/wizard/DemoExport.h"
+#include "wizard/Manifest.h"
 
 namespace kerna {
 namespace {
@@ -292,11 +293,18 @@ TEST_F(ExportStatementsTest, AKilledRunLeavesThePreviousFileAlone) {
         } else {
             EXPECT_EQ(now, complete) << "finished before the kill";
         }
+        // A manifest is written after its file: where there is one, the file is the new one.
+        if (fs::exists(ManifestPath(target))) EXPECT_EQ(now, complete) << "manifest of a new file";
         for (const auto& entry : fs::directory_iterator(out.Path())) {
             const std::string path = entry.path().string();
-            if (path == target || path == reference || entry.path().filename() == "stderr")
+            if (path == target || path == reference || path == ManifestPath(reference) ||
+                entry.path().filename() == "stderr")
                 continue;
-            EXPECT_EQ(path.rfind(target + ".tmp-", 0), 0u) << "stray file " << path;
+            // What a killed run may leave: the temporary files of the two writes, the manifest.
+            const bool ours = path.rfind(target + ".tmp-", 0) == 0 ||
+                              path.rfind(ManifestPath(target) + ".tmp-", 0) == 0 ||
+                              path == ManifestPath(target);
+            EXPECT_TRUE(ours) << "stray file " << path;
             fs::remove(path);
         }
     }
