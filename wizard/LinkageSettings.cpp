@@ -85,7 +85,7 @@ void LoadLinkageSettings(const std::string& targetKind) {
     } catch (const db::DbError& e) {
         ReportStoreError(e, "LoadLinkageSettings");
     }
-    platform::WriteFileAtomically(KrRendoIniPath(), Utf8ToCp932(text));
+    platform::UpdateFileAtomically(KrRendoIniPath(), Utf8ToCp932(text));
 }
 
 void SaveLinkageSettings(const std::string& targetKind) {
