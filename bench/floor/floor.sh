@@ -45,18 +45,8 @@ demo_dir() {
     echo "$demo"
 }
 
-# Wall time of a command in seconds; the command's output is discarded, its failure fatal.
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || die "failed: $*"
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.4f\n", ns / 1e9 }'
-}
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+# shellcheck source=bench/floor/timing.sh
+source "$ROOT/bench/floor/timing.sh"
 
 # The generated data is tax-exclusive like the demo data it grows from: procedure mode 1.
 DATA=common/Belda/Zaimu/data/0001

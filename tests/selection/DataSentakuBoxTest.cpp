@@ -40,6 +40,7 @@
 #include "selection/SharedAreaBox.h"
 #include "selection/VirtualKey.h"
 #include "shell/ProcessLauncher.h"
+#include "tests/selection/SelectionWindow.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
@@ -51,11 +52,16 @@ namespace kerna {
 namespace {
 
 using test::Child;
+using test::ExecSystem;
+using test::Grid;
+using test::kWizardLines;
+using test::LaunchSelection;
+using test::ListedRecs;
+using test::RowOfRec;
+using test::SelectSystem;
 namespace fs = std::filesystem;
 
 constexpr int64_t kDemoOperator = 100000010;  // group 10000, operator 10
-constexpr const char* kWizardLines =
-    "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=10";
 constexpr const char* kInUse = "このデータは使用中のため処理が行えません。";
 constexpr const char* kNoData = "このフォルダには財務データがありません。\r";
 constexpr int kWaitMs = 3000;
@@ -125,64 +131,7 @@ class DataSentakuBoxTest : public ::testing::Test {
         db::DestroyDM();
     }
 
-    // Runs SQL on the system database of the test.
-    static void Exec(const std::string& sql) {
-        db::TDM& dm = db::DM();
-        db::Transaction tr(dm.IBDatabaseDEF, db::kReadCommitted);
-        tr.StartTransaction();
-        db::Query q(dm.IBDatabaseDEF, tr, sql);
-        q.ExecSQL();
-        tr.Commit();
-    }
-
-    static std::vector<std::vector<std::string>> Select(const std::string& sql) {
-        db::TDM& dm = db::DM();
-        db::Transaction tr(dm.IBDatabaseDEF, db::kReadCommitted);
-        tr.StartTransaction();
-        db::Query q(dm.IBDatabaseDEF, tr, sql);
-        q.Open();
-        std::vector<std::vector<std::string>> rows;
-        while (q.Next()) {
-            std::vector<std::string>& row = rows.emplace_back();
-            for (int i = 0; i < q.FieldCount(); ++i) row.push_back(q.AsString(i));
-        }
-        q.Close();
-        tr.Commit();
-        return rows;
-    }
-
-    // Launches the window as the wizard does; act runs once it is up. A window that act
-    // leaves open fails the test and is closed, so that the test ends.
-    int Launch(const std::string& lines, std::function<void(TDataSentakuBox&)> act) {
-        test::WhenModal<TDataSentakuBox>([act = std::move(act)](TDataSentakuBox& box) {
-            act(box);
-            QTimer::singleShot(kWaitMs, [open = QPointer<TDataSentakuBox>(&box)] {
-                if (!open || !open->isVisible()) return;
-                ADD_FAILURE() << "the window was left open";
-                open->QDialog::done(kSelectCancelled);
-            });
-        });
-        return LaunchProcess("BzDataSenkaku", 1, lines);
-    }
-
-    static QTableView& Grid(TDataSentakuBox& box) { return Child<QTableView>(box, "gridDataList"); }
     static int FocusedRow(TDataSentakuBox& box) { return Grid(box).currentIndex().row(); }
-    // The grid row of a listed (not member) row, -1 when it is not listed.
-    static int RowOfRec(TDataSentakuBox& box, int rec) {
-        TDataSentaku& s = box.Selection();
-        for (int row = 0; row < s.RowCount(); ++row) {
-            if (!s.IsMember(row) && s.Row(row).REC == rec) return row;
-        }
-        return -1;
-    }
-    static std::vector<int> ListedRecs(TDataSentakuBox& box) {
-        std::vector<int> recs;
-        TDataSentaku& s = box.Selection();
-        for (int row = 0; row < s.RowCount(); ++row) {
-            if (!s.IsMember(row)) recs.push_back(s.Row(row).REC);
-        }
-        return recs;
-    }
     static void ClickRow(TDataSentakuBox& box, int row) {
         QTableView& grid = Grid(box);
         const QModelIndex index = grid.model()->index(row, 1);
@@ -231,8 +180,8 @@ class DataSentakuBoxTest : public ::testing::Test {
     }
     static std::string Column(int rec, const std::string& column) {
         const auto rows =
-            Select("SELECT " + column +
-                   " FROM DATALIST WHERE GROUPID=10000 AND REC=" + std::to_string(rec));
+            SelectSystem("SELECT " + column +
+                         " FROM DATALIST WHERE GROUPID=10000 AND REC=" + std::to_string(rec));
         return rows.empty() ? "?" : rows[0][0];
     }
     static void Click(TDataSentakuBox& box, const char* button) {
@@ -248,15 +197,15 @@ class DataSentakuBoxTest : public ::testing::Test {
 
 TEST_F(DataSentakuBoxTest, WizardLinesListCorporationsOfVersionTenAndEnterChoosesRecOne) {
     std::vector<int> expected;
-    for (const auto& row : Select("SELECT REC FROM DATALIST WHERE GROUPID=10000 AND "
-                                  "DATATYPE IN (1,3) AND VER_MAJOR=10 ORDER BY REC")) {
+    for (const auto& row : SelectSystem("SELECT REC FROM DATALIST WHERE GROUPID=10000 AND "
+                                        "DATATYPE IN (1,3) AND VER_MAJOR=10 ORDER BY REC")) {
         expected.push_back(std::stoi(row[0]));
     }
     for (int rec : {1, 2, 3, 4}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), rec), expected.end()) << rec;
     }
     std::vector<int> listed;
-    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         EXPECT_EQ(box.windowTitle(), "データ選択");
         EXPECT_EQ(box.size(), QSize(992, 564));
         listed = ListedRecs(box);
@@ -305,15 +254,15 @@ TEST_F(DataSentakuBoxTest, WizardLinesListCorporationsOfVersionTenAndEnterChoose
     EXPECT_EQ(Env().CurrentDataListPath, demo_->DataDir(1));
     EXPECT_TRUE(messages_.Shown().empty());
     // The conditions of the operator were missing: an empty row was made for them.
-    EXPECT_EQ(Select("SELECT JYOKENUSE,SORTCOL,SORTTYPE FROM KENSAKUJYOKEN "
-                     "WHERE OPCODE=100000010 AND LISTTYPE=0"),
+    EXPECT_EQ(SelectSystem("SELECT JYOKENUSE,SORTCOL,SORTTYPE FROM KENSAKUJYOKEN "
+                           "WHERE OPCODE=100000010 AND LISTTYPE=0"),
               (std::vector<std::vector<std::string>>{{"0", "0", "0"}}));
-    EXPECT_EQ(Select("SELECT DATADIR FROM SYSDEF WHERE OPCODE=100000010"),
+    EXPECT_EQ(SelectSystem("SELECT DATADIR FROM SYSDEF WHERE OPCODE=100000010"),
               (std::vector<std::vector<std::string>>{{demo_->DataDir(1)}}));
 }
 
 TEST_F(DataSentakuBoxTest, DoubleClickChoosesTheRowAndF12TheFocusedOne) {
-    const int clicked = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    const int clicked = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         QTableView& grid = Grid(box);
         const QModelIndex index = grid.model()->index(RowOfRec(box, 4), kColName);
         grid.scrollTo(index);
@@ -325,7 +274,7 @@ TEST_F(DataSentakuBoxTest, DoubleClickChoosesTheRowAndF12TheFocusedOne) {
     });
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(Env().CurrentDataDir, demo_->DataDir(4));
-    const int pressed = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    const int pressed = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         EXPECT_EQ(FocusedRow(box), RowOfRec(box, 4));  // the data chosen before
         ClickRow(box, RowOfRec(box, 2));
         QTest::keyClick(&Grid(box), Qt::Key_F12);
@@ -338,7 +287,7 @@ TEST_F(DataSentakuBoxTest, DoubleClickChoosesTheRowAndF12TheFocusedOne) {
 TEST_F(DataSentakuBoxTest, DataInUseByAnotherOperatorIsRefusedWithTheStateBoxAndStaysOpen) {
     SetState(2, 2, 100000011, "山田　花子");
     bool stayed = false;
-    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         ClickRow(box, RowOfRec(box, 2));
         QTest::keyClick(&Grid(box), Qt::Key_F12);
         stayed = box.isVisible();
@@ -361,7 +310,7 @@ TEST_F(DataSentakuBoxTest, DataInUseByAnotherOperatorIsRefusedWithTheStateBoxAnd
 TEST_F(DataSentakuBoxTest, FreeAreaIsRefusedUnderTypeThree) {
     bool stayed = false;
     int freeRow = -1;
-    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         freeRow = RowOfRec(box, 9);
         ASSERT_GE(freeRow, 0);
         EXPECT_EQ(box.Selection().Row(freeRow).ENTTEXT, "");
@@ -381,8 +330,8 @@ TEST_F(DataSentakuBoxTest, FreeAreaIsRefusedUnderTypeThree) {
 }
 
 TEST_F(DataSentakuBoxTest, BrokenRowCannotBeChosen) {
-    Exec("UPDATE DATALIST SET DATA_STATUS=1 WHERE REC=2");
-    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    ExecSystem("UPDATE DATALIST SET DATA_STATUS=1 WHERE REC=2");
+    const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         const int broken = RowOfRec(box, 2);
         EXPECT_EQ(Grid(box).model()->index(broken, 0).data(Qt::BackgroundRole).value<QBrush>(),
                   QBrush(QColor(255, 96, 96)));
@@ -404,7 +353,7 @@ TEST_F(DataSentakuBoxTest, CancellingKeepsThePreviousData) {
     Env().CurrentDataListPath = "stale";
     int focusedAtOpening = -1;
     int rowOfThree = -2;
-    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         focusedAtOpening = FocusedRow(box);
         rowOfThree = RowOfRec(box, 3);
         ClickRow(box, RowOfRec(box, 1));
@@ -418,10 +367,10 @@ TEST_F(DataSentakuBoxTest, CancellingKeepsThePreviousData) {
 }
 
 TEST_F(DataSentakuBoxTest, TypingACodeFocusesTheNextRowWhoseCodeBeginsWithIt) {
-    Exec("UPDATE DATALIST SET DATACODE='0120' WHERE REC=2");
-    Exec("UPDATE DATALIST SET DATACODE='1203' WHERE REC=3");
-    Exec("UPDATE DATALIST SET DATACODE='12AB' WHERE REC=4");
-    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    ExecSystem("UPDATE DATALIST SET DATACODE='0120' WHERE REC=2");
+    ExecSystem("UPDATE DATALIST SET DATACODE='1203' WHERE REC=3");
+    ExecSystem("UPDATE DATALIST SET DATACODE='12AB' WHERE REC=4");
+    const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         QTableView& grid = Grid(box);
         QLabel& typed = Child<QLabel>(box, "lblIncSearch");
         EXPECT_EQ(FocusedRow(box), 0);
@@ -448,8 +397,8 @@ TEST_F(DataSentakuBoxTest, HeaderClickSortsFlipsAndIsKeptForTheNextTime) {
         }
         return listed;
     };
-    Exec("UPDATE DATALIST SET DATACODE='00000009' WHERE REC=1");
-    int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    ExecSystem("UPDATE DATALIST SET DATACODE='00000009' WHERE REC=1");
+    int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         ClickHeader(box, kColCode);
         EXPECT_EQ(Header(box, kColCode), "コード▲");
         EXPECT_EQ(Header(box, kColNo), "No");
@@ -467,10 +416,10 @@ TEST_F(DataSentakuBoxTest, HeaderClickSortsFlipsAndIsKeptForTheNextTime) {
     EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
     EXPECT_EQ(descending.front(), "00000009");
     // Stored 6 is the code column.
-    EXPECT_EQ(Select("SELECT SORTCOL,SORTTYPE FROM KENSAKUJYOKEN WHERE OPCODE=100000010"),
+    EXPECT_EQ(SelectSystem("SELECT SORTCOL,SORTTYPE FROM KENSAKUJYOKEN WHERE OPCODE=100000010"),
               (std::vector<std::vector<std::string>>{{"6", "1"}}));
     QString header;
-    result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         header = Header(box, kColCode);
         EXPECT_EQ(codes(box).front(), "00000009");
         box.reject();
@@ -479,18 +428,18 @@ TEST_F(DataSentakuBoxTest, HeaderClickSortsFlipsAndIsKeptForTheNextTime) {
 }
 
 TEST_F(DataSentakuBoxTest, SavedConditionsApplyUnlessTheCallerFixesItsOwn) {
-    Exec(
+    ExecSystem(
         "INSERT INTO KENSAKUJYOKEN(OPCODE,LISTTYPE,JYOKENUSE,DATANAME) "
         "VALUES(100000010,0,1,'ﾍﾞﾙﾀﾞ')");
     std::vector<int> saved, fixed;
-    Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+    LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         saved = ListedRecs(box);
         for (int row = 0; row < box.Selection().RowCount(); ++row) {
             EXPECT_NE(box.Selection().Row(row).ENTTEXT.find("ベルダ"), std::string::npos);
         }
         box.reject();
     });
-    Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         fixed = ListedRecs(box);
         box.reject();
     });
@@ -521,15 +470,15 @@ TEST_F(DataSentakuBoxTest, RefreshRebuildsTheRowsFromTheirFoldersUnderTheProgres
     CopyData(1, found);
     fs::create_directories(gone);
     test::WriteFile(DescriptorPath(gone), "[DATASTS]\r\nSTATUS=1\r\n");
-    Exec("UPDATE DATALIST SET ENTTEXT='古い名前' WHERE REC=2");
-    Exec("UPDATE DATALIST SET PASNAME='" + found + "' WHERE REC=9");
-    Exec("UPDATE DATALIST SET PASNAME='" + gone +
-         "',ENTTEXT='幽霊',SHOUGOU='幽霊商店' WHERE REC=10");
+    ExecSystem("UPDATE DATALIST SET ENTTEXT='古い名前' WHERE REC=2");
+    ExecSystem("UPDATE DATALIST SET PASNAME='" + found + "' WHERE REC=9");
+    ExecSystem("UPDATE DATALIST SET PASNAME='" + gone +
+               "',ENTTEXT='幽霊',SHOUGOU='幽霊商店' WHERE REC=10");
     int rows = 0;
     std::vector<QString> lines;
     std::set<QString> captions;
     bool cancelShown = false;
-    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         rows = box.Selection().RowCount();
         ClickRow(box, RowOfRec(box, 3));
         messages_.Answer(MsgResult::Yes);
@@ -568,8 +517,8 @@ TEST_F(DataSentakuBoxTest, RefreshRebuildsTheRowsFromTheirFoldersUnderTheProgres
 // catalogue has them, and the window shows the catalogue's list again.
 TEST_F(DataSentakuBoxTest, CancelledRefreshStopsAfterTheRowItWasOnAndShowsTheCatalogue) {
     const std::string name2 = Column(2, "ENTTEXT");
-    Exec("UPDATE DATALIST SET ENTTEXT='古い名前' WHERE REC IN (2,5)");
-    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+    ExecSystem("UPDATE DATALIST SET ENTTEXT='古い名前' WHERE REC IN (2,5)");
+    const int result = LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         ASSERT_EQ(RowOfRec(box, 2), 1);
         ASSERT_EQ(RowOfRec(box, 5), 4);
         const int rows = box.Selection().RowCount();
@@ -598,7 +547,7 @@ TEST_F(DataSentakuBoxTest, CancelledRefreshStopsAfterTheRowItWasOnAndShowsTheCat
 TEST_F(DataSentakuBoxTest, DetailsShowTheRowsFactsAndClearingTheStateLetsItBeChosen) {
     SetState(2, 2, 100000011, "山田　花子");
     std::map<std::string, QString> shown;
-    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         ClickRow(box, RowOfRec(box, 2));
         test::WhenModal<TDataShosaiBox>([&](TDataShosaiBox& details) {
             EXPECT_EQ(details.windowTitle(), "データの詳細情報");
@@ -635,7 +584,7 @@ TEST_F(DataSentakuBoxTest, DetailsShowTheRowsFactsAndClearingTheStateLetsItBeCho
 TEST_F(DataSentakuBoxTest, DetailsRenameTheDataAndProhibitItsUpdate) {
     const std::string folder = demo_->DataDir(5);
     const TDataInfomationRec before = Descriptor(folder);
-    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         ClickRow(box, RowOfRec(box, 5));
         test::WhenModal<TDataShosaiBox>([&](TDataShosaiBox& details) {
             QLineEdit& name = Child<QLineEdit>(details, "edtDataListName");
@@ -672,10 +621,10 @@ TEST_F(DataSentakuBoxTest, SharedButtonsFetchAndStoreTheSharedRow) {
     const std::string server = "/" + serverLocal;
     const std::string work = sys_.File("0008");
     CopyData(1, serverLocal);
-    Exec("UPDATE DATALIST SET PASNAME='" + server + "',KYOYULOCK=0,NETDRIVE=1 WHERE REC=8");
+    ExecSystem("UPDATE DATALIST SET PASNAME='" + server + "',KYOYULOCK=0,NETDRIVE=1 WHERE REC=8");
     db::OpeInfo().KyoyuDataAuto = false;
     std::set<QString> fetchCaptions, storeCaptions;
-    const int result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         const int row = RowOfRec(box, 8);
         ClickRow(box, row);
         const QAbstractItemModel& model = *Grid(box).model();
@@ -728,7 +677,7 @@ TEST_F(DataSentakuBoxTest, SharedButtonsFetchAndStoreTheSharedRow) {
     }
     EXPECT_EQ(test::ReadFile(serverLocal + "/bdacc.note"), "worked on");
     EXPECT_TRUE(db::OpeInfo().KyoyuDataAuto);
-    const auto reserve = Select("SELECT RESERVE4 FROM SYSDEF WHERE OPCODE=100000010");
+    const auto reserve = SelectSystem("SELECT RESERVE4 FROM SYSDEF WHERE OPCODE=100000010");
     ASSERT_EQ(reserve.size(), 1u);
     EXPECT_EQ(std::stoi(reserve[0][0]) & 1, 1);
     std::vector<std::string> texts;
@@ -746,7 +695,7 @@ TEST_F(DataSentakuBoxTest, SharedGetOnAFreeRowTakesTheChosenServerArea) {
     const std::string server = "/" + serverLocal;
     const std::string work = sys_.File("0009");
     CopyData(1, serverLocal);
-    Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+    LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         const int row = RowOfRec(box, 9);
         ClickRow(box, row);
         test::WhenModal<TSharedAreaBox>([&](TSharedAreaBox& areaBox) {
@@ -774,8 +723,8 @@ TEST_F(DataSentakuBoxTest, SharedGetOnAFreeRowTakesTheChosenServerArea) {
         EXPECT_EQ(Descriptor(folder).ShareOpCode, kDemoOperator) << folder;
     }
     EXPECT_EQ(test::ReadFile(work + "/bdacc.fdb"), test::ReadFile(serverLocal + "/bdacc.fdb"));
-    EXPECT_EQ(Select("SELECT STEXT FROM SYSREG WHERE OPCODE=100000010 AND "
-                     "SCODE='共有サーバールート'"),
+    EXPECT_EQ(SelectSystem("SELECT STEXT FROM SYSREG WHERE OPCODE=100000010 AND "
+                           "SCODE='共有サーバールート'"),
               (std::vector<std::vector<std::string>>{{"/" + sys_.File("server")}}));
     std::vector<std::string> texts;
     for (const test::ShownMessage& m : messages_.Shown()) texts.push_back(m.text);

@@ -33,6 +33,7 @@
 #include "shell/Logon.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Startup.h"
+#include "tests/selection/SelectionWindow.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
@@ -43,13 +44,17 @@ namespace kerna {
 namespace {
 
 using test::Child;
+using test::ExecSystem;
+using test::Grid;
+using test::kWizardLines;
+using test::LaunchSelection;
+using test::ListedRecs;
+using test::RowOfRec;
+using test::Rows;
+using test::SelectSystem;
 
-constexpr const char* kWizardLines =
-    "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=10";
 constexpr int kWaitMs = 5000;
 constexpr int kSecondPlace = 1;
-
-using Rows = std::vector<std::vector<std::string>>;
 
 class DataSentakuServerTest : public ::testing::Test {
   protected:
@@ -87,78 +92,20 @@ class DataSentakuServerTest : public ::testing::Test {
         Hooks() = LaunchHooks{};
         if (loggedOn_) {
             // Every test leaves the catalogue's locks as the demo has them.
-            Exec("UPDATE DATALIST SET DATALOCK=0 WHERE GROUPID=10000");
-            Exec("UPDATE DATALIST_EX SET DATALOCK=0 WHERE GROUPID=10000");
+            ExecSystem("UPDATE DATALIST SET DATALOCK=0 WHERE GROUPID=10000");
+            ExecSystem("UPDATE DATALIST_EX SET DATALOCK=0 WHERE GROUPID=10000");
             CloseConnections(false, true);
         }
         db::DestroyDM();
     }
 
-    static void Exec(const std::string& sql) {
-        db::TDM& dm = db::DM();
-        db::Transaction tr(dm.IBDatabaseDEF, db::kReadCommitted);
-        tr.StartTransaction();
-        db::Query q(dm.IBDatabaseDEF, tr, sql);
-        q.ExecSQL();
-        tr.Commit();
-    }
-
-    static Rows Select(const std::string& sql) {
-        db::TDM& dm = db::DM();
-        db::Transaction tr(dm.IBDatabaseDEF, db::kReadCommitted);
-        tr.StartTransaction();
-        db::Query q(dm.IBDatabaseDEF, tr, sql);
-        q.Open();
-        Rows rows;
-        while (q.Next()) {
-            std::vector<std::string>& row = rows.emplace_back();
-            for (int i = 0; i < q.FieldCount(); ++i) row.push_back(q.AsString(i));
-        }
-        q.Close();
-        tr.Commit();
-        return rows;
-    }
-
     static std::vector<int> Recs(const std::string& sql) {
         std::vector<int> recs;
-        for (const auto& row : Select(sql)) recs.push_back(std::stoi(row[0]));
+        for (const auto& row : SelectSystem(sql)) recs.push_back(std::stoi(row[0]));
         return recs;
     }
 
-    // Launches the window as the wizard does, its grid's model under the model checker; act
-    // runs once it is up. A window that act leaves open fails the test and is closed.
-    int Launch(const std::string& lines, std::function<void(TDataSentakuBox&)> act) {
-        std::shared_ptr<QAbstractItemModelTester> tester;
-        test::WhenModal<TDataSentakuBox>([act = std::move(act), &tester](TDataSentakuBox& box) {
-            tester = std::make_shared<QAbstractItemModelTester>(
-                Grid(box).model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-            act(box);
-            QTimer::singleShot(kWaitMs, [open = QPointer<TDataSentakuBox>(&box)] {
-                if (!open || !open->isVisible()) return;
-                ADD_FAILURE() << "the window was left open";
-                open->QDialog::done(kSelectCancelled);
-            });
-        });
-        return LaunchProcess("BzDataSenkaku", 1, lines);
-    }
-
-    static QTableView& Grid(TDataSentakuBox& box) { return Child<QTableView>(box, "gridDataList"); }
     static QComboBox& Places(TDataSentakuBox& box) { return Child<QComboBox>(box, "cmbDataPlace"); }
-    static std::vector<int> ListedRecs(TDataSentakuBox& box) {
-        std::vector<int> recs;
-        TDataSentaku& s = box.Selection();
-        for (int row = 0; row < s.RowCount(); ++row) {
-            if (!s.IsMember(row)) recs.push_back(s.Row(row).REC);
-        }
-        return recs;
-    }
-    static int RowOfRec(TDataSentakuBox& box, int rec) {
-        TDataSentaku& s = box.Selection();
-        for (int row = 0; row < s.RowCount(); ++row) {
-            if (!s.IsMember(row) && s.Row(row).REC == rec) return row;
-        }
-        return -1;
-    }
     static void ClickCell(TDataSentakuBox& box, int row, int column) {
         QTableView& grid = Grid(box);
         const QModelIndex index = grid.model()->index(row, column);
@@ -174,8 +121,8 @@ class DataSentakuServerTest : public ::testing::Test {
             .cacheKey();
     }
     static std::string Lock(int rec) {
-        const Rows rows = Select("SELECT DATALOCK FROM DATALIST WHERE GROUPID=10000 AND REC=" +
-                                 std::to_string(rec));
+        const Rows rows = SelectSystem(
+            "SELECT DATALOCK FROM DATALIST WHERE GROUPID=10000 AND REC=" + std::to_string(rec));
         return rows.empty() ? "?" : rows[0][0];
     }
     static QString KeyCaption(TDataSentakuBox& box, const char* name) {
@@ -210,7 +157,7 @@ TEST_F(DataSentakuServerTest, WizardLinesListTheServerCatalogueAndEnterChoosesRe
         "ORDER BY REC");
     ASSERT_GE(expected.size(), 4u);
     std::vector<int> listed;
-    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         EXPECT_EQ(box.windowTitle(), "データ選択（サーバー）");
         listed = ListedRecs(box);
         EXPECT_FALSE(Grid(box).isColumnHidden(kColLock));
@@ -250,7 +197,7 @@ TEST_F(DataSentakuServerTest, PlacesSelectorSwitchesTheListAndIsKeptForTheNextTi
     std::vector<int> listedThere;
     bool gridOffWhileChanging = false;
     QString f12WhileChanging;
-    int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         ASSERT_TRUE(TabToPlaces(box));
         gridOffWhileChanging = !Grid(box).isEnabled();
         f12WhileChanging = KeyCaption(box, "btnF12");
@@ -274,7 +221,7 @@ TEST_F(DataSentakuServerTest, PlacesSelectorSwitchesTheListAndIsKeptForTheNextTi
 
     // Opened again on the second place; the standard place chosen and the selector left by Tab.
     std::vector<int> listedFirst, listedBack;
-    result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         EXPECT_EQ(Places(box).currentIndex(), 1);
         listedFirst = ListedRecs(box);
         ASSERT_TRUE(TabToPlaces(box));
@@ -301,7 +248,7 @@ TEST_F(DataSentakuServerTest, PlacesSelectorSwitchesTheListAndIsKeptForTheNextTi
 TEST_F(DataSentakuServerTest, PlacesButtonShowsTheRegisteredPlaces) {
     std::vector<QString> shown;
     QString title;
-    Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         test::WhenModal<TDataPlaceBox>([&](TDataPlaceBox& places) {
             title = places.windowTitle();
             auto& grid = Child<QTableWidget>(places, "gridDataPlaces");
@@ -326,7 +273,7 @@ TEST_F(DataSentakuServerTest, PlacesButtonShowsTheRegisteredPlaces) {
 TEST_F(DataSentakuServerTest, LockColumnLocksUnlocksAndTellsAnotherOperatorsLock) {
     qint64 freeIcon = 0, lockedIcon = 0;
     std::string lockedInCatalogue, unlockedInCatalogue;
-    Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         const int row = RowOfRec(box, 1);
         freeIcon = LockIcon(box, row);
         ClickCell(box, row, kColLock);
@@ -343,9 +290,9 @@ TEST_F(DataSentakuServerTest, LockColumnLocksUnlocksAndTellsAnotherOperatorsLock
     for (const test::ShownMessage& m : messages_.Shown()) ADD_FAILURE() << m.text;
 
     // Operator 11 locks area 1 while the window is open.
-    const int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         const int row = RowOfRec(box, 1);
-        Exec("UPDATE DATALIST SET DATALOCK=11 WHERE GROUPID=10000 AND REC=1");
+        ExecSystem("UPDATE DATALIST SET DATALOCK=11 WHERE GROUPID=10000 AND REC=1");
         ClickCell(box, row, kColLock);
         EXPECT_NE(LockIcon(box, row), freeIcon);
         QTest::keyClick(&Grid(box), Qt::Key_Return);
@@ -382,7 +329,7 @@ TEST_F(DataSentakuServerTest, DataInUseIsChosenAndAFreeAreaCannotBeLocked) {
     other.AddParam("lc_ctype=SJIS_0208");
     other.Connect();
     ASSERT_TRUE(other.Connected());
-    int result = Launch(kWizardLines, [&](TDataSentakuBox& box) {
+    int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         ClickCell(box, RowOfRec(box, 1), kColName);
         QTest::keyClick(&Grid(box), Qt::Key_Return);
     });
@@ -391,7 +338,7 @@ TEST_F(DataSentakuServerTest, DataInUseIsChosenAndAFreeAreaCannotBeLocked) {
     for (const test::ShownMessage& m : messages_.Shown()) ADD_FAILURE() << m.text;
     other.Disconnect();
 
-    result = Launch("SyoriType=3", [&](TDataSentakuBox& box) {
+    result = LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         ClickCell(box, RowOfRec(box, 9), kColLock);
         box.reject();
     });
