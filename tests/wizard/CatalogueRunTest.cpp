@@ -188,7 +188,9 @@ TEST_F(CatalogueRunTest, AllWritesEachAllowedDataAndResumeTakesOnlyTheChangedOne
     status = StatusByRec(run.out);
     EXPECT_EQ(status["2"], "written " + kWritten.at("2")) << run.out;
     for (const auto& [rec, file] : kWritten) {
-        if (rec != "2") EXPECT_EQ(status[rec], "up to date, skipped " + file) << rec;
+        if (rec != "2") {
+            EXPECT_EQ(status[rec], "up to date, skipped " + file) << rec;
+        }
     }
     EXPECT_NE(test::ReadFile(rec2), before) << "the changed amount is in the new file";
     run = Run({"--verify", rec2});

@@ -294,7 +294,9 @@ TEST_F(ExportStatementsTest, AKilledRunLeavesThePreviousFileAlone) {
             EXPECT_EQ(now, complete) << "finished before the kill";
         }
         // A manifest is written after its file: where there is one, the file is the new one.
-        if (fs::exists(ManifestPath(target))) EXPECT_EQ(now, complete) << "manifest of a new file";
+        if (fs::exists(ManifestPath(target))) {
+            EXPECT_EQ(now, complete) << "manifest of a new file";
+        }
         for (const auto& entry : fs::directory_iterator(out.Path())) {
             const std::string path = entry.path().string();
             if (path == target || path == reference || path == ManifestPath(reference) ||
