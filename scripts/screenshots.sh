@@ -68,7 +68,9 @@ shot() {
     else
         take "$OUT/$name.png" "$id"
     fi
-    kill "$pid"
+    # Killed outright: a logged-on program given SIGTERM can hang in the database client's
+    # own signal handler.
+    kill -KILL "$pid"
     wait "$pid" 2>/dev/null || true
 }
 
@@ -118,6 +120,10 @@ BUILD_DIR=$(realpath -m "${1:-${BUILD_DIR:-$ROOT/build}}")
 OUT=$ROOT/docs/screenshots
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kerna-screens.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+# Firebird's lock folder of this run only: a killed program's lock files cannot then block the
+# machine's other embedded Firebird users, and they go with WORK.
+export FIREBIRD_LOCK=$WORK/firebird-lock
+mkdir -p "$FIREBIRD_LOCK"
 
 bash "$ROOT/scripts/install-deps.sh"
 if [[ ! -f $BUILD_DIR/CMakeCache.txt ]]; then
