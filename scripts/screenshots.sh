@@ -97,7 +97,9 @@ capture() {
     shot logon "ログイン" -- "$apps/kerna-rendo"
     shot data-server "データサーバーの設定" -- "$apps/kerna-screens" data-server
     shot data-selection "データ選択" -- "$apps/kerna-screens" data-selection
+    shot shared-area "共有データの選択" -- "$apps/kerna-screens" shared-area
     shot confirmation "ケルナ連動コンポーネント" -- "$apps/kerna-screens" confirmation
+    shot differences "ケルナ連動コンポーネント" -- "$apps/kerna-screens" differences
     shot state-box "選択データの状態" -- "$apps/kerna-screens" state-box
     shot progress "連動データの作成中" "連動ﾃﾞｰﾀの作成" -- "$apps/kerna-screens" progress
     shot period-april-march "計算対象期間" -- "$apps/kerna-screens" period-april-march

@@ -44,6 +44,7 @@ TDataPlaceBox::TDataPlaceBox(const std::vector<TDataPlace>& places, QWidget* par
     grid->setColumnWidth(1, kNameWidth);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
+    buttons->button(QDialogButtonBox::Ok)->setIcon({});
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);

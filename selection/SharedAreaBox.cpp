@@ -66,6 +66,9 @@ TSharedAreaBox::TSharedAreaBox(TDataInfomation& descriptor, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
+    // The program's own captions, without the desktop's icons.
+    for (QAbstractButton* button : buttons->buttons()) button->setIcon({});
+    buttons->button(QDialogButtonBox::Cancel)->setText("キャンセル");
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(folderRow);
     layout->addWidget(lblName_);

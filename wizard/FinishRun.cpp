@@ -22,23 +22,12 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-bool AskToSave(const std::vector<std::string>& lines) {
-    std::vector<std::string> shown(lines.begin(),
-                                   lines.begin() + std::min(lines.size(), kDifferencesInBox));
-    if (lines.size() > shown.size()) {
-        shown.push_back("ほか " + std::to_string(lines.size() - shown.size()) + " 件");
-    }
-    const std::string text = std::string(kDifferencesHead) + "\r" + JoinedLines(shown) +
-                             "差異があるまま中間ファイルを保存しますか？";
-    return ShowMessage(MsgKind::Confirmation, text, MsgButtons::YesNoDefaultNo) == MsgResult::Yes;
-}
-
 // Whether the file is written although the statements disagree; the differences are told.
 bool GoAheadDespite(const std::vector<StatementCheck>& checks, DifferencePolicy policy) {
     const std::vector<std::string> lines = DifferenceLines(checks);
     switch (policy) {
         case DifferencePolicy::Ask:
-            return AskToSave(lines);
+            return AskToSaveDespite(checks);
         case DifferencePolicy::Accept:
             ShowMessage(MsgKind::Warning, std::string(kDifferencesHead) + "\r" +
                                               JoinedLines(lines) +
@@ -83,6 +72,18 @@ WriteResult WriteChecked(THojinZeiDataExport& exporter, DifferencePolicy policy)
 }
 
 }  // namespace
+
+bool AskToSaveDespite(const std::vector<StatementCheck>& checks) {
+    const std::vector<std::string> lines = DifferenceLines(checks);
+    std::vector<std::string> shown(lines.begin(),
+                                   lines.begin() + std::min(lines.size(), kDifferencesInBox));
+    if (lines.size() > shown.size()) {
+        shown.push_back("ほか " + std::to_string(lines.size() - shown.size()) + " 件");
+    }
+    const std::string text = std::string(kDifferencesHead) + "\r" + JoinedLines(shown) +
+                             "差異があるまま中間ファイルを保存しますか？";
+    return ShowMessage(MsgKind::Confirmation, text, MsgButtons::YesNoDefaultNo) == MsgResult::Yes;
+}
 
 WriteResult RunFinish(THojinZeiDataExport& exporter, DifferencePolicy policy) {
     exporter.EquityStatement->SaveAssignments();

@@ -4,6 +4,9 @@
 // the intermediate file is written with its manifest beside it, and the settings file goes back
 // into the data whatever the outcome.
 
+#include <vector>
+
+#include "taxdata/StatementChecks.h"
 #include "wizard/IntermediateFile.h"
 
 namespace kerna {
@@ -13,6 +16,10 @@ class THojinZeiDataExport;
 // What Finish does when the cross-statement checks find a difference: ask the user in one box
 // (saving is not the default answer), stop with the differences listed, or write anyway.
 enum class DifferencePolicy { Ask, Stop, Accept };
+
+// The wizard's question: the differences of checks (the first seven, then how many more) and
+// whether the file is saved all the same; No is the default answer.
+bool AskToSaveDespite(const std::vector<StatementCheck>& checks);
 
 // An error that is no export error passes through after the settings have been stored; the
 // file is then not written. A stop at the differences is a notice; without a window nobody

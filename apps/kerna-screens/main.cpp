@@ -3,11 +3,13 @@
 // product: it is built but never installed. The logon dialog is not here; the script takes it
 // from kerna-rendo itself.
 //
-// States: data-server, data-selection, confirmation, state-box, progress, period-april-march,
-// period-six-months, and the wizard window on the demo at each page (wizard-intro, wizard-data,
-// wizard-conditions, wizard-equity, wizard-equity-medical, wizard-file, wizard-summary), logged
-// on as KERNA_OPERATOR with KERNA_PASSWORD. The data-server dialog reads the AppInfo.ini that
-// KERNA_APPINFO names (the demo's) for its data path.
+// States: data-server, data-selection, shared-area, confirmation, differences, state-box,
+// progress, period-april-march, period-six-months, and the wizard window on the demo at each page
+// (wizard-intro, wizard-data, wizard-conditions, wizard-equity, wizard-equity-medical, wizard-file,
+// wizard-summary), logged on as KERNA_OPERATOR with KERNA_PASSWORD. The data-server dialog reads
+// the AppInfo.ini that KERNA_APPINFO names (the demo's) for its data path.
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -23,11 +25,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "common/AppEnvironment.h"
 #include "common/IniFile.h"
@@ -35,7 +37,10 @@
 #include "common/PeriodModel.h"
 #include "db/TDM.h"
 #include "platform/KnownFolders.h"
+#include "selection/DataInfomation.h"
 #include "selection/DataSentakuBox.h"
+#include "selection/SharedArea.h"
+#include "selection/SharedAreaBox.h"
 #include "shell/AppInfo.h"
 #include "shell/AppIniCreateBox.h"
 #include "shell/Logon.h"
@@ -48,6 +53,7 @@
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
 #include "ui/WindowPlacement.h"
+#include "wizard/FinishRun.h"
 #include "wizard/Form1.h"
 
 namespace {
@@ -188,8 +194,9 @@ void Click(QWidget& form, const char* button) {
     form.findChild<QPushButton*>(button)->click();
 }
 
-// The screenshot script stops each state with SIGTERM, which the database engine would hold up:
-// the logon record is given back once the page is up, and the signal ends the process at once.
+// A state stopped with SIGTERM would be held up by the database engine (the screenshot script
+// kills outright): the logon record is given back once the page is up, and the signal ends the
+// process at once.
 void EndOnTerminate(kerna::TForm1& form) {
     kerna::db::DM().DeleteLogonInfo();
     form.LoggedOn = false;
@@ -238,21 +245,22 @@ int ShowWizard(const QString& page, int rec) {
     return QApplication::exec();
 }
 
-// The data selection as the wizard opens it on the demo, logged on as KERNA_OPERATOR with
-// KERNA_PASSWORD, the focus on the data chosen last (area 1).
-int ShowDataSelection() {
-    kerna::StartupState state;
-    if (!kerna::PrepareStartup({}, state) || !kerna::InitApplication(state)) return 1;
+// Starts up and logs on as KERNA_OPERATOR with KERNA_PASSWORD, without a window.
+bool LogOnAsDemoOperator(kerna::StartupState& state) {
+    if (!kerna::PrepareStartup({}, state) || !kerna::InitApplication(state)) return false;
     kerna::LogonInput logon;
     logon.ConnectionMode = kerna::Env().ConnectionMode;
-    const char* code = std::getenv("KERNA_OPERATOR");
-    const char* password = std::getenv("KERNA_PASSWORD");
-    logon.OperatorCode = code ? code : "";
-    logon.Password = password ? password : "";
-    if (kerna::TryLogon(logon) != kerna::LogonOutcome::LoggedOn ||
-        !kerna::CompleteLogonSequence(true)) {
-        return 1;
-    }
+    logon.OperatorCode = EnvText("KERNA_OPERATOR");
+    logon.Password = EnvText("KERNA_PASSWORD");
+    return kerna::TryLogon(logon) == kerna::LogonOutcome::LoggedOn &&
+           kerna::CompleteLogonSequence(true);
+}
+
+// The data selection as the wizard opens it on the demo, the focus on the data chosen last
+// (area 1).
+int ShowDataSelection() {
+    kerna::StartupState state;
+    if (!LogOnAsDemoOperator(state)) return 1;
     kerna::Env().CurrentDataDir = kerna::Env().DataRoot + "/data/0001";
     kerna::RegisterSelectionProcesses();
     return kerna::LaunchProcess("BzDataSenkaku", 1,
@@ -260,11 +268,41 @@ int ShowDataSelection() {
                                 "DataVerMajor=10");
 }
 
+// "共有データの選択" as 共有取得 on a free row opens it, on the demo's file server (the folder
+// shared-server beside AppInfo.ini, named as a network path).
+int ShowSharedArea() {
+    kerna::StartupState state;
+    if (!LogOnAsDemoOperator(state)) return 1;
+    const std::string demo =
+        std::filesystem::path(kerna::platform::AppInfoPath()).parent_path().string();
+    kerna::RememberSharedRoot("/" + demo + "/shared-server/BeldaData/Zaimu/data/0008");
+    kerna::TDataInfomation descriptor(kerna::ProductLocationOf(state.AppInfo),
+                                      kerna::platform::RegistryPath());
+    std::string area;
+    std::string name;
+    kerna::ChooseSharedArea(nullptr, descriptor, area, name);
+    return 0;
+}
+
+// The wizard's question when the statements disagree: the equity assignments leave an account
+// with a balance out of the equity-change statement.
+int ShowDifferences() {
+    const kerna::StatementCheck unassigned{"「別途積立金」の期末残高",
+                                           "貸借対照表",
+                                           kerna::Currency::FromYen(3000000),
+                                           "株主資本等変動計算書（割り当てなし）",
+                                           {}};
+    kerna::AskToSaveDespite({unassigned});
+    return 0;
+}
+
 const std::map<std::string, std::function<int()>>& States() {
     static const std::map<std::string, std::function<int()>> states{
         {"data-server", ShowDataServer},
         {"data-selection", ShowDataSelection},
         {"confirmation", ShowConfirmation},
+        {"differences", ShowDifferences},
+        {"shared-area", ShowSharedArea},
         {"state-box", ShowStateBox},
         {"progress", ShowProgress},
         {"period-april-march", [] { return ShowPeriod(Day(2025, 4, 1), Day(2026, 3, 31)); }},
