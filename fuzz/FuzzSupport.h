@@ -10,8 +10,21 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kerna::fuzz {
+
+// A command line from fuzz input: the arguments are separated by NUL bytes.
+inline std::vector<std::string> Arguments(const std::string& input) {
+    std::vector<std::string> args;
+    if (input.empty()) return args;
+    size_t start = 0;
+    for (size_t end; (end = input.find('\0', start)) != std::string::npos; start = end + 1) {
+        args.push_back(input.substr(start, end - start));
+    }
+    args.push_back(input.substr(start));
+    return args;
+}
 
 [[noreturn]] inline void Fail(const char* property, const std::string& detail) {
     std::string shown;

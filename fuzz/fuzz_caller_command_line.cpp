@@ -12,17 +12,6 @@
 
 namespace {
 
-std::vector<std::string> Arguments(const std::string& input) {
-    std::vector<std::string> args;
-    if (input.empty()) return args;
-    size_t start = 0;
-    for (size_t end; (end = input.find('\0', start)) != std::string::npos; start = end + 1) {
-        args.push_back(input.substr(start, end - start));
-    }
-    args.push_back(input.substr(start));
-    return args;
-}
-
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -33,7 +22,7 @@ std::string Quoted(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> args =
-        Arguments(std::string(reinterpret_cast<const char*>(data), size));
+        kerna::fuzz::Arguments(std::string(reinterpret_cast<const char*>(data), size));
     const kerna::CommandLineResult result = kerna::ParseCommandLine(args);
     FUZZ_CHECK(result.Ok == result.Message.empty(), result.Message);
     FUZZ_CHECK(args.size() < 2 || !result.Ok, "more than one argument accepted");

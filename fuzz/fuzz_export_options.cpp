@@ -15,17 +15,6 @@ namespace {
 using kerna::ExportMode;
 using kerna::ExportOptions;
 
-std::vector<std::string> Arguments(const std::string& input) {
-    std::vector<std::string> args;
-    if (input.empty()) return args;
-    size_t start = 0;
-    for (size_t end; (end = input.find('\0', start)) != std::string::npos; start = end + 1) {
-        args.push_back(input.substr(start, end - start));
-    }
-    args.push_back(input.substr(start));
-    return args;
-}
-
 // The options as the shortest command line that gives them.
 std::vector<std::string> Written(const ExportOptions& o) {
     std::vector<std::string> args;
@@ -63,7 +52,7 @@ std::string Joined(const std::vector<std::string>& args) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> args =
-        Arguments(std::string(reinterpret_cast<const char*>(data), size));
+        kerna::fuzz::Arguments(std::string(reinterpret_cast<const char*>(data), size));
     const kerna::ExportOptionsResult result = kerna::ParseExportOptions(args);
     FUZZ_CHECK(result.Ok == result.Error.empty(), Joined(args) + ": " + result.Error);
     if (!result.Ok) return 0;
