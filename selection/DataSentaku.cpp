@@ -17,8 +17,6 @@ namespace {
 constexpr const char* kHeaders[kColumnCount] = {"No",         "コード",   "データ名  ",
                                                 "会計年度",   "会計期間", "データフォルダ",
                                                 "バージョン", "鍵",       "共有"};
-constexpr const char* kSharedNotFetched =
-    "このデータは共有サーバーに保管されています。\r共有取得を実行してから選択して下さい。";
 constexpr const char* kPreviousDeleted = "前回、選択したデータは削除されています。\r";
 constexpr const char* kLastDataFailed = "システム情報の保存に失敗しました。";
 

@@ -18,6 +18,10 @@
 
 namespace kerna {
 
+// The refusal of a shared data that has not been fetched to this workstation.
+inline constexpr const char* kSharedNotFetched =
+    "このデータは共有サーバーに保管されています。\r共有取得を実行してから選択して下さい。";
+
 // Columns of the grid.
 enum DataListColumn {
     kColNo = 0,

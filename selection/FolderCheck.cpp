@@ -43,11 +43,14 @@ class BrokenWatch {
 
 }  // namespace
 
+std::string StateRefusalText(int status) {
+    return "このデータは" + DataStateName(status) + "のため処理が行えません。";
+}
+
 void ShowDataStateBox(const std::string& folder, const TDataInfomationRec& rec) {
     std::string text = "【データフォルダ】\r　" + folder + "\r\r【オペレータ】\r　" +
                        std::to_string(OperatorNumber(rec.OpCode)) + "\r\r【オペレータ名】\r　" +
-                       rec.Operator + "\r\rこのデータは" + DataStateName(rec.Status) +
-                       "のため処理が行えません。";
+                       rec.Operator + "\r\r" + StateRefusalText(rec.Status);
     if (rec.Status == kDataInUse) {
         text += "\r前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
     }

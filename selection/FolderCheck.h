@@ -38,7 +38,10 @@ FolderCheck CheckDataFolder(TDataInfomation& descriptor, const std::string& fold
 FolderCheck CheckDataFolderVerifying(TDataInfomation& descriptor, const std::string& folder,
                                      int processType);
 
-// The state box of a refused data: folder, holder and "このデータは%sのため処理が行えません。".
+// "このデータは%sのため処理が行えません。" for a data state.
+std::string StateRefusalText(int status);
+
+// The state box of a refused data: folder, holder and the state's refusal text.
 void ShowDataStateBox(const std::string& folder, const TDataInfomationRec& rec);
 
 }  // namespace kerna

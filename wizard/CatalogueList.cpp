@@ -9,7 +9,9 @@
 #include "selection/DataInfomation.h"
 #include "selection/DataKensaku.h"
 #include "selection/DataListFilter.h"
+#include "selection/DataSentaku.h"
 #include "selection/DataState.h"
+#include "selection/FolderCheck.h"
 #include "selection/SelectionParams.h"
 #include "wizard/MessageCapture.h"
 #include "wizard/PageRules.h"
@@ -17,8 +19,6 @@
 namespace kerna {
 namespace {
 
-constexpr const char* kSharedNotFetched =
-    "このデータは共有サーバーに保管されています。共有取得を実行してから選択して下さい。";
 constexpr const char* kNotFetchedState = "共有未取得";
 constexpr const char* kFreeState = "使用可";
 
@@ -41,13 +41,13 @@ TDataKensakuRec ListConditions(int dataKindFilter) {
 CatalogueEntry EntryOf(const TDataListRec& row, TDataInfomation& descriptor) {
     CatalogueEntry entry{row, {}, {}};
     if (row.NETDRIVE == 1 && row.KYOYULOCK == 0) {
-        entry.Refusal = kSharedNotFetched;
+        entry.Refusal = OneLine(kSharedNotFetched);
         entry.State = kNotFetchedState;
         return entry;
     }
     if (row.DATA_STATUS != 0) {
         entry.State = DataStateName(kDataBroken);
-        entry.Refusal = "このデータは" + entry.State + "のため処理が行えません。";
+        entry.Refusal = StateRefusalText(kDataBroken);
         return entry;
     }
     TDataInfomationRec rec;

@@ -32,21 +32,24 @@ MessageCapture::~MessageCapture() {
     SetMessageService(std::move(previous_));
 }
 
-std::string MessageCapture::LastText() const {
-    if (boxes_.empty()) return {};
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(boxes_.back().Text)) {
+std::string OneLine(const std::string& text) {
+    std::string joined;
+    for (const std::string& line : SplitLines(text)) {
         // Full-width spaces indent the system's boxes.
         size_t start = 0;
         while (line.compare(start, 3, "　") == 0) start += 3;
-        if (start < line.size()) lines.push_back(line.substr(start));
+        if (start < line.size()) joined += (joined.empty() ? "" : " ") + line.substr(start);
     }
+    return joined;
+}
+
+std::string MessageCapture::LastText() const {
+    if (boxes_.empty()) return {};
+    std::vector<std::string> lines = SplitLines(boxes_.back().Text);
     const bool asks =
         boxes_.back().Buttons != MsgButtons::Ok && boxes_.back().Buttons != MsgButtons::Yes;
     if (asks && lines.size() > 1) lines.pop_back();
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : " ") + line;
-    return text;
+    return OneLine(JoinLines(lines));
 }
 
 }  // namespace kerna

@@ -17,6 +17,10 @@ struct CapturedBox {
     MsgButtons Buttons = MsgButtons::Ok;
 };
 
+// A box's text on one line: its lines joined by a blank, without the full-width spaces that
+// indent them.
+std::string OneLine(const std::string& text);
+
 class MessageCapture {
   public:
     // With passErrors, error boxes also go to the service installed before.

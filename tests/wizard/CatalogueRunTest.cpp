@@ -141,7 +141,7 @@ TEST_F(CatalogueRunTest, AllWritesEachAllowedDataAndResumeTakesOnlyTheChangedOne
     for (const auto& [rec, file] : kWritten) EXPECT_EQ(status[rec], "written " + file) << rec;
     EXPECT_EQ(status["7"], "refused: このデータは破損のため処理が行えません。");
     EXPECT_EQ(status["8"],
-              "refused: このデータは共有サーバーに保管されています。共有取得を実行して"
+              "refused: このデータは共有サーバーに保管されています。 共有取得を実行して"
               "から選択して下さい。");
     EXPECT_EQ(Lines(run.out).back(),
               "9 data: 7 written, 0 up to date, 0 stopped, 2 refused, 0 failed");
