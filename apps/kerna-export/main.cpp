@@ -1,6 +1,7 @@
 // Headless export: writes the intermediate file of one data as the wizard's Finish does, or of
 // every data of the operator's catalogue in one logon; lists the catalogue; verifies a written
-// file. Exit code: 0 written, 1 stopped with a notice (or refused), 2 failed or bad options.
+// file. Exit code: 0 written, 1 stopped with a notice (or refused), 2 failed or bad options,
+// 130/143 stopped by SIGINT/SIGTERM (the data released, the output the old or the new file).
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/MessageService.h"
+#include "db/RunSignals.h"
 #include "platform/NamedLock.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
@@ -32,16 +34,42 @@ int Refuse(const std::string& reason) {
     return kerna::RunResultNumber(kerna::RunResult::Failed);
 }
 
+// A progress line is a step of the run: a stop asked since the last one ends the run here (the
+// session releases what it holds), and the attachments opened meanwhile become cancellable.
+void ShowProgressUnlessStopped(const std::string& line) {
+    kerna::db::ThrowIfStopAsked();
+    kerna::db::WatchAttachments();
+    kerna::ShowProgressLine(line);
+}
+
+// The run over the catalogue stops between datas.
+class StoppableCatalogueProgress : public kerna::CatalogueProgress {
+  public:
+    explicit StoppableCatalogueProgress(std::unique_ptr<kerna::CatalogueProgress> shown)
+        : shown_(std::move(shown)) {}
+    void Show(size_t index, size_t count, const std::string& company) override {
+        kerna::db::ThrowIfStopAsked();
+        kerna::db::WatchAttachments();
+        shown_->Show(index, count, company);
+    }
+    void Clear() override { shown_->Clear(); }
+
+  private:
+    std::unique_ptr<kerna::CatalogueProgress> shown_;
+};
+
 kerna::RunResult Run(const kerna::ExportOptions& options,
                      const kerna::HeadlessCredentials& credentials) {
     switch (options.Mode) {
         case kerna::ExportMode::List:
             return kerna::RunCatalogueList(options, credentials, stdout);
-        case kerna::ExportMode::All:
-            return kerna::RunCatalogueExport(
-                options, credentials, *kerna::MakeCatalogueProgress(isatty(STDERR_FILENO)), stdout);
+        case kerna::ExportMode::All: {
+            StoppableCatalogueProgress progress(
+                kerna::MakeCatalogueProgress(isatty(STDERR_FILENO)));
+            return kerna::RunCatalogueExport(options, credentials, progress, stdout);
+        }
         default:
-            return kerna::RunHeadlessExport(options, credentials, kerna::ShowProgressLine);
+            return kerna::RunHeadlessExport(options, credentials, ShowProgressUnlessStopped);
     }
 }
 
@@ -81,5 +109,18 @@ int main(int argc, char** argv) {
     } else {
         return Refuse("no password: set KERNA_PASSWORD or run on a terminal");
     }
-    return kerna::RunResultNumber(Run(parsed.Options, credentials));
+    // From here on SIGINT and SIGTERM stop the run through its error road (a signal at the
+    // password prompt still ends the program at once).
+    kerna::db::InstallRunSignals();
+    kerna::RunResult result = kerna::RunResult::Failed;
+    try {
+        result = Run(parsed.Options, credentials);
+    } catch (const kerna::db::RunStopped&) {
+        // Thrown between datas of the catalogue; the session has closed.
+    }
+    if (kerna::db::StopAsked()) {
+        kerna::ShowMessage(kerna::MsgKind::Warning, kerna::db::kStoppedText);
+        return kerna::db::StoppedExitCode();
+    }
+    return kerna::RunResultNumber(result);
 }
