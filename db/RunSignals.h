@@ -36,9 +36,9 @@ void ThrowIfStopAsked();
 // signal ended.
 int StoppedExitCode();
 
-// Makes the database module's current attachments those a stop cancels. On the thread that
-// connects them, at a moment they do not change; a watched attachment that has since gone is
-// skipped safely.
+// Makes the database module's current attachments (the module must exist) those a stop
+// cancels. On the thread that connects them, at a moment they do not change; a watched
+// attachment that has since gone is skipped safely.
 void WatchAttachments();
 
 }  // namespace kerna::db

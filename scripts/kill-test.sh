@@ -10,10 +10,14 @@
 #   - every database of the installation passes a full validation (gfix -v -full).
 # The moments are drawn uniformly over a complete run; one trial in eight is aimed at the write
 # instead (under strace, which slows the fsyncs, killed once the output's temporary file exists).
-# A process that does not end within KILL_TEST_SIGNAL_TIMEOUT seconds of a SIGTERM or SIGINT is
-# counted as hung and killed with SIGKILL. Orphan pages (validation warnings: a page a killed
-# process allocated but had not linked) are counted and given back with gfix, any other
-# validation finding is a violation. Prints the figures; exits 1 on any violation.
+# A run that SIGTERM or SIGINT reached must stop through its own error road: exit 128 + the signal
+# after the line "処理を中断しました。" (or exit 0 with the new file when the signal came after its
+# last step; or, ended by the signal before the program had set up its handling, having printed
+# nothing), the data free, no temporary file left; anything else is a violation, and so is a run
+# that does not end within KILL_TEST_SIGNAL_TIMEOUT seconds (it is then killed with SIGKILL).
+# Orphan pages (validation warnings: a page a killed process allocated but had not linked) are
+# counted and given back with gfix, any other validation finding is a violation. Prints the
+# figures; exits 1 on any violation.
 #
 # TRIALS defaults to 100, BUILD_DIR to build/, WORKDIR to a new temporary folder (removed at
 # the end unless given). Environment: KILL_TEST_ROWS (journal rows of the demo data, default
@@ -300,6 +304,23 @@ next_run() {
     fi
 }
 
+# What a run that SIGTERM or SIGINT reached left (see the head of this script).
+check_stopped_run() {
+    local status=$1 left=$2 file=$3 stopped=$((128 + $(kill -l "$SIGNAL")))
+    if ((HUNG)); then
+        violation "SIG$SIGNAL: the run did not end"
+    elif ((RC == stopped)); then
+        [[ ! -s $TRIAL_DIR/killed.log ]] || grep -q '処理を中断しました。' "$TRIAL_DIR/killed.log" ||
+            violation "SIG$SIGNAL: exit $RC without the stop line: $(head -c 400 "$TRIAL_DIR/killed.log")"
+    elif ((RC != 0)); then
+        violation "SIG$SIGNAL: exit $RC instead of $stopped: $(head -c 400 "$TRIAL_DIR/killed.log")"
+    elif [[ $file != new ]]; then
+        violation "SIG$SIGNAL: exit 0 without the new file"
+    fi
+    [[ $status == 1 ]] || violation "SIG$SIGNAL: the data is left in use"
+    [[ -z $left ]] || violation "SIG$SIGNAL: temporary files left: $(tr '\n' ' ' <<<"$left")"
+}
+
 one_trial() {
     cp "$WORKDIR/old.xml" "$OUT"
     # The shell's own note of a job that a signal ended is no finding.
@@ -334,6 +355,9 @@ one_trial() {
     if [[ $SIGNAL != KILL ]]; then
         if ((HUNG)); then
             count "$SIGNAL: hung, killed after ${SIGNAL_TIMEOUT} s"
+        elif ((RC == 128 + $(kill -l "$SIGNAL"))) &&
+            grep -q '処理を中断しました。' "$TRIAL_DIR/killed.log"; then
+            count "$SIGNAL: stopped (exit $RC, 処理を中断しました。)"
         elif ((RC > 128)); then
             count "$SIGNAL: ended by SIG$(kill -l $((RC - 128)))"
         else
@@ -341,6 +365,7 @@ one_trial() {
         fi
     fi
     [[ -z $left ]] || count "temporary files left by the killed run"
+    [[ $SIGNAL == KILL || $SENT == 0 ]] || check_stopped_run "$status" "$left" "$file"
     check_databases
     [[ $status == 1 || $status == 2 ]] || violation "the descriptor's state after the kill is '$status'"
     printf ' %3d %-4s %5d ms %-22s rc=%-3s hung=%d descriptor=%s file=%s\n' "$TRIAL" "$SIGNAL" \

@@ -2,11 +2,14 @@
 // wizard window until it closes.
 
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/MessageService.h"
+#include "db/RunSignals.h"
 #include "db/TDM.h"
 #include "platform/NamedLock.h"
 #include "selection/DataSentakuBox.h"
@@ -29,11 +32,31 @@ void InstallMessageService() {
     kerna::SetMessageService(std::make_unique<kerna::ui::QtMessageService>());
 }
 
+// After SIGINT or SIGTERM the statement running has been cancelled on the signal; once the work
+// under the progress dialog has returned, a box still open is dismissed with its cautious answer
+// and the window closes through its normal close path, which releases the data and logs off.
+// While the interface thread is idle (no work between database calls) the attachments it has
+// connected are kept watched.
+void CloseWhenStopped(QWidget& form) {
+    const QWidget* progress = form.findChild<QWidget*>("xAnimeProgressDialog1");
+    if (progress && progress->isVisible()) return;
+    if (!kerna::db::StopAsked()) {
+        kerna::db::WatchAttachments();
+        return;
+    }
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        box->close();
+        return;
+    }
+    form.close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallMessageService();
+    kerna::db::InstallRunSignals();
     // The logon may end the program before the event loop runs, when exit() would be lost.
     bool terminated = false;
     kerna::SetTerminateHandler([&terminated] {
@@ -58,9 +81,17 @@ int main(int argc, char** argv) {
         return kerna::RunResultNumber(form->ResultCode());
     }
     form->show();
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, [&form] { CloseWhenStopped(*form); });
+    stopWatch.start(100);
     QApplication::processEvents();
     if (!terminated) app.exec();
-    const int resultCode = kerna::RunResultNumber(form->ResultCode());
+    stopWatch.stop();
+    int resultCode = kerna::RunResultNumber(form->ResultCode());
+    if (kerna::db::StopAsked()) {
+        std::fprintf(stderr, "%s\n", kerna::db::kStoppedText);
+        resultCode = kerna::db::StoppedExitCode();
+    }
     form.reset();
     kerna::db::DestroyDM();
     return resultCode;

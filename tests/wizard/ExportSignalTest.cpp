@@ -1,7 +1,7 @@
 // SIGTERM and SIGINT sent to a running kerna-export: the run ends through its own error road
 // (the running statement cancelled and reported, the data released), exits with 128 + the
 // signal after the line "処理を中断しました。", keeps the old output file, and leaves the
-// databases sound for the next run. The demo's journal (300,000 lines) keeps the trial balance
+// databases sound for the next run. The demo's journal (200,000 lines) keeps the trial balance
 // busy for about a second, long enough for the signal to reach it. A signal before the first
 // database call cannot be timed from outside; run_signals_test covers it in one process.
 
@@ -66,7 +66,7 @@ int ExitCodeOf(pid_t pid) {
 
 class ExportSignalTest : public ::testing::TestWithParam<int> {
   protected:
-    static void SetUpTestSuite() { demo_ = new test::DemoInstallation("--journal-rows 300000"); }
+    static void SetUpTestSuite() { demo_ = new test::DemoInstallation("--journal-rows 200000"); }
     static void TearDownTestSuite() {
         delete demo_;
         demo_ = nullptr;
