@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <thread>
-#include <utility>
 
 #include "db/TDM.h"
 
@@ -20,7 +19,6 @@ std::atomic<bool> shutdownRefused{false};
 // gone no longer resolves, so a late cancel cannot reach freed memory.
 std::atomic<isc_db_handle> watchedDef{0};
 std::atomic<isc_db_handle> watchedDat{0};
-std::function<void()> stopCallback;
 // Posted by the signal handler (sem_post is safe there), waited on by the canceller.
 sem_t signalled;
 // A shutdown callback's answers: 0 lets the shutdown go on, anything else refuses it.
@@ -51,7 +49,6 @@ void CancelOnSignal() {
         }
         Cancel(watchedDat);
         Cancel(watchedDef);
-        if (stopCallback) stopCallback();
     }
 }
 
@@ -81,8 +78,7 @@ std::string SignalName(int signal) {
 RunStopped::RunStopped(int signal)
     : std::runtime_error("中断の指示(" + SignalName(signal) + ")を受けました。") {}
 
-void InstallRunSignals(std::function<void()> onStop) {
-    stopCallback = std::move(onStop);
+void InstallRunSignals() {
     sem_init(&signalled, 0, 0);
     std::thread(CancelOnSignal).detach();
     struct sigaction action {};

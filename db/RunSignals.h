@@ -1,12 +1,12 @@
 #pragma once
 // A stop asked of the program by SIGINT or SIGTERM. The database client library answers these
 // signals with a shutdown of every connection of the process, which breaks a run in the middle
-// (the data left marked in use, a fatal network message, at worst a crash in the engine). The
-// program refuses that shutdown instead, notes the stop and cancels the statement its watched
-// attachments are running, so the run fails through its own error road and releases what it
-// holds; at its next step the run asks StopAsked() or ThrowIfStopAsked().
+// (the data left marked in use, a fatal network message, at worst a crash in the engine), or,
+// when its shutdown thread has ended, with nothing at all. The program refuses that shutdown,
+// notes the stop and cancels the statement its watched attachments are running, so the run
+// fails through its own error road and releases what it holds; at its next step the run asks
+// StopAsked() or ThrowIfStopAsked().
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -21,11 +21,10 @@ class RunStopped : public std::runtime_error {
     explicit RunStopped(int signal);
 };
 
-// Installs the program's own SIGINT/SIGTERM handler and the refusal of the client's signal
-// shutdown. Once, on the main thread, before the first database call. onStop (optional) runs
-// after the cancel on the database client's shutdown thread, never in signal context; it must
-// only post work to the main thread.
-void InstallRunSignals(std::function<void()> onStop = {});
+// Installs the program's own SIGINT/SIGTERM handler, the thread that cancels on a signal, and
+// the refusal of the client's signal shutdown. Once, on the main thread, before the first
+// database call.
+void InstallRunSignals();
 
 // The signal that asked for the stop (SIGINT or SIGTERM); 0 while none has.
 int StopSignal();

@@ -357,7 +357,7 @@ one_trial() {
             count "$SIGNAL: hung, killed after ${SIGNAL_TIMEOUT} s"
         elif ((RC == 128 + $(kill -l "$SIGNAL"))) &&
             grep -q '処理を中断しました。' "$TRIAL_DIR/killed.log"; then
-            count "$SIGNAL: stopped (exit $RC, 処理を中断しました。)"
+            count "$SIGNAL: stopped with the stop line, exit $RC"
         elif ((RC > 128)); then
             count "$SIGNAL: ended by SIG$(kill -l $((RC - 128)))"
         else
