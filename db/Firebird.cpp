@@ -4,6 +4,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -264,6 +265,8 @@ void Database::Connect() {
         &status, name_.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
     status.Check();
     attachment_ = attachment;
+    static std::atomic<uint64_t> connections{0};
+    connectionId_ = ++connections;
 }
 
 void Database::DropDependents(bool rollback) {

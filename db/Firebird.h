@@ -72,6 +72,9 @@ class Database {
     void Connect();
     void Disconnect();
     bool Connected() const { return attachment_ != nullptr; }
+    // New with every connect, so that what was read on one connection is not taken for what
+    // another would read.
+    uint64_t ConnectionId() const { return connectionId_; }
     // Deletes the connected database's file; the attachment ends with it.
     void DropDatabase();
     // Drops a possibly dead attachment and everything on it, ignoring every error.
@@ -89,6 +92,7 @@ class Database {
     std::string name_;
     std::vector<std::string> params_;
     Firebird::IAttachment* attachment_ = nullptr;
+    uint64_t connectionId_ = 0;
     std::vector<Transaction*> transactions_;
     std::vector<Query*> queries_;
 };

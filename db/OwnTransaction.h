@@ -4,6 +4,9 @@
 // Like a lock guard, what was started and not committed is rolled back when the guard goes
 // out of scope, whichever way the operation leaves.
 
+#include <exception>
+#include <type_traits>
+
 #include "db/Firebird.h"
 
 namespace kerna::db {
@@ -53,5 +56,27 @@ class OwnTransaction {
     Transaction& transaction_;
     bool started_ = false;
 };
+
+// Runs the reads of one step in one transaction, which the operations inside then share instead
+// of each starting and committing its own: every start of a read-write transaction writes the
+// database header synchronously. Only for steps that do not write. When the transaction cannot
+// start, each operation starts its own and reports the failure its own way.
+template <typename Work>
+auto InOneTransaction(Transaction& transaction, Work&& work) {
+    OwnTransaction own(transaction);
+    try {
+        own.Start();
+    } catch (const std::exception&) {
+        // Told by the first operation that needs the database.
+    }
+    if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        own.CommitQuietly();
+    } else {
+        auto result = work();
+        own.CommitQuietly();
+        return result;
+    }
+}
 
 }  // namespace kerna::db

@@ -3,7 +3,9 @@
 // current user database, their transactions, the connection rule, the validation of a user
 // database file and the shared reporting of database errors. One object per process.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/MessageService.h"
@@ -17,6 +19,18 @@ struct DataListPos {
     int Rec = 0;
     int RowNo = 0;
 };
+
+// The journal (SIWAKE) in one pass: valid lines (STATUS 0), all lines, the highest REC and the
+// newest record version (an UPDATE in place gives its row a new one).
+struct JournalCounts {
+    int64_t Valid = 0;
+    int64_t Total = 0;
+    int64_t HighestRec = 0;
+    int64_t NewestVersion = 0;
+};
+
+// The journal of database in one pass, on transaction (active); raises database errors.
+JournalCounts CountJournalOn(Database& database, Transaction& transaction);
 
 class TDM {
   public:
@@ -101,6 +115,12 @@ class TDM {
     bool IsExemptFromDataRights() const;
     // "major.minor1.minor2" of the opened data; "0.0.0" when it cannot be read.
     std::string fnGetDataBaseVer();
+    // Counts the opened data's journal (on IBTransactionDAT, started here when none is
+    // active); raises database errors.
+    JournalCounts CountJournal();
+    // The last counts of the connection that is open now, so that a fingerprint of the books
+    // taken later needs no second pass over a large journal; none when it was not counted.
+    std::optional<JournalCounts> LastJournalCounts() const;
 
     // Logs a database error to the "ErrFbAccess" files, tells the user and, for a lost
     // connection with reconnect set, re-establishes both connections.
@@ -122,6 +142,8 @@ class TDM {
                     const std::string& translated);
 
     bool fatal_ = false;
+    JournalCounts journalCounts_;
+    uint64_t journalCountsConnection_ = 0;
 };
 
 void CreateDM();

@@ -58,16 +58,10 @@ void ReadCounts(db::TDM& dm, TDataInfomationRec& rec, bool countJournal) {
         rec.BumonCnt = CountOf(dm, "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
     }
     if (!countJournal) return;
-    // STATUS 0 is a valid journal line; updated and deleted lines are kept for history. One
-    // pass over the journal counts both.
-    db::Query journal(dm.IBDatabaseDAT, dm.IBTransactionDAT,
-                      "SELECT COUNT(*) AS TOTAL,"
-                      "COALESCE(SUM(CASE WHEN STATUS=0 THEN 1 ELSE 0 END),0) AS VALID FROM SIWAKE");
-    journal.Open();
-    if (journal.Next()) {
-        rec.Siwake = static_cast<int>(journal.AsInt64("VALID"));
-        rec.TotalSiwake = static_cast<int>(journal.AsInt64("TOTAL"));
-    }
+    // STATUS 0 is a valid journal line; updated and deleted lines are kept for history.
+    const db::JournalCounts journal = dm.CountJournal();
+    rec.Siwake = static_cast<int>(journal.Valid);
+    rec.TotalSiwake = static_cast<int>(journal.Total);
 }
 
 int StoredInteger(const std::string& acode) {
@@ -99,7 +93,6 @@ bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec, bool countJournal)
         }
         version.Close();
         ReadCounts(dm, rec, countJournal);
-        own.Commit();
         try {
             rec.GassanKbn = StoredInteger("合算データ区分");
         } catch (const db::DbError& e) {
@@ -107,6 +100,7 @@ bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec, bool countJournal)
             rec.GassanKbn = 0;
         }
         rec.UseMyNumber = StoredInteger("＃USE");
+        own.Commit();
         return true;
     } catch (const db::DbError& e) {
         if (e.IsNetworkError()) throw;

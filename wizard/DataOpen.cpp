@@ -3,6 +3,7 @@
 #include "common/AppEnvironment.h"
 #include "common/MessageService.h"
 #include "db/DataSettings.h"
+#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 #include "export/ComDataExp.h"
 #include "selection/DataMarks.h"
@@ -49,7 +50,8 @@ DataOpenResult OpenSelectedData(const std::string& requiredVersion, bool& dataCo
     EnsureDataMarks();
     dataConnected = dm.fnAccDatConnected(env.ServerHost, env.CurrentDataDir, true);
     if (!dataConnected) return AskToSelectAgain(std::string(kConnectFailed) + kAskAgain + "\r");
-    const std::string refusal = RefusalOf(requiredVersion);
+    const std::string refusal =
+        db::InOneTransaction(dm.IBTransactionDAT, [&] { return RefusalOf(requiredVersion); });
     if (refusal.empty()) return DataOpenResult::Opened;
     // A refused data is never left open.
     dm.AccDatRelease(env.CurrentDataDir, true, false);

@@ -1,5 +1,7 @@
 #include "wizard/EquityAssignments.h"
 
+#include "db/OwnTransaction.h"
+#include "db/TDM.h"
 #include "taxdata/KabunusiSihonHendou.h"
 
 namespace kerna {
@@ -13,10 +15,12 @@ bool PrepareEquityAssignments(THojinZeiKabunusiSihonHendouKeisansyo& equity, int
         equity.MakeFlag = 0;
         return true;
     }
-    if (!equity.LoadAccounts() || !equity.LoadReasons()) return false;
-    equity.LoadAssignments();
-    equity.AssignByName();
-    return true;
+    return db::InOneTransaction(db::DM().IBTransactionDAT, [&] {
+        if (!equity.LoadAccounts() || !equity.LoadReasons()) return false;
+        equity.LoadAssignments();
+        equity.AssignByName();
+        return true;
+    });
 }
 
 }  // namespace kerna

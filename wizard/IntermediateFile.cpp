@@ -1,6 +1,8 @@
 #include "wizard/IntermediateFile.h"
 
 #include "common/MessageService.h"
+#include "db/OwnTransaction.h"
+#include "db/TDM.h"
 #include "export/ComDataExp.h"
 #include "export/DataExportError.h"
 #include "export/XMLSaveDoc.h"
@@ -18,9 +20,11 @@ bool IsNotice(int code) {
 WriteResult WriteIntermediateFile(TComDataExport& exporter, const BeforeSave& beforeSave) {
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS");
-        exporter.SetSystemNode(doc);
-        exporter.SetBasicNode(doc);
-        exporter.MakeData(doc);
+        db::InOneTransaction(db::DM().IBTransactionDAT, [&] {
+            exporter.SetSystemNode(doc);
+            exporter.SetBasicNode(doc);
+            exporter.MakeData(doc);
+        });
         if (beforeSave && !beforeSave()) return WriteResult::Notice;
         doc.SaveToFile(exporter.ExportFileName);
         return WriteResult::Done;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "common/AppEnvironment.h"
@@ -33,9 +34,9 @@ struct FingerprintedTable {
     const char* Name;
     const char* Sql;
 };
+constexpr const char* kJournalTable = "SIWAKE";
+// The tables beside the journal, whose highest key is not kept.
 constexpr FingerprintedTable kTables[] = {
-    {"SIWAKE",
-     "SELECT COUNT(*), COALESCE(MAX(REC), 0), COALESCE(MAX(RDB$RECORD_VERSION), 0) FROM SIWAKE"},
     {"KAMOKUMST", "SELECT COUNT(*), 0, COALESCE(MAX(RDB$RECORD_VERSION), 0) FROM KAMOKUMST"},
     {"KAMOKUZAN", "SELECT COUNT(*), 0, COALESCE(MAX(RDB$RECORD_VERSION), 0) FROM KAMOKUZAN"},
     {"KES_HENDOUKEISAN",
@@ -58,11 +59,15 @@ std::string DataFilePath(const std::string& dataDir) {
     return dataDir + "/" + Env().DataFile;
 }
 
-// The books, read in one snapshot of db.
-std::vector<TableFingerprint> ReadTables(db::Database& database) {
+// The books, read in one snapshot of database; the journal's part is taken from counts the
+// connection already made when there are any, since a large journal takes long to count.
+std::vector<TableFingerprint> ReadTables(db::Database& database,
+                                         std::optional<db::JournalCounts> journal) {
     db::Transaction transaction(database, kReadOnlySnapshot);
     transaction.StartTransaction();
-    std::vector<TableFingerprint> tables;
+    if (!journal) journal = db::CountJournalOn(database, transaction);
+    std::vector<TableFingerprint> tables{
+        {kJournalTable, journal->Total, journal->HighestRec, journal->NewestVersion}};
     for (const FingerprintedTable& table : kTables) {
         db::Query query(database, transaction, table.Sql);
         query.Open();
@@ -310,7 +315,8 @@ void RemoveManifest(const std::string& xmlPath) {
 
 SourceFingerprint CurrentFingerprint() {
     SourceFingerprint fingerprint;
-    fingerprint.Tables = ReadTables(db::DM().IBDatabaseDAT);
+    db::TDM& dm = db::DM();
+    fingerprint.Tables = ReadTables(dm.IBDatabaseDAT, dm.LastJournalCounts());
     AddFileFacts(Env().CurrentDataDir, fingerprint);
     return fingerprint;
 }
@@ -325,7 +331,7 @@ SourceFingerprint FingerprintOfData(const std::string& dataDir) {
     database.AddParam("lc_ctype=SJIS_0208");
     database.Connect();
     SourceFingerprint fingerprint;
-    fingerprint.Tables = ReadTables(database);
+    fingerprint.Tables = ReadTables(database, std::nullopt);
     database.Disconnect();
     AddFileFacts(dataDir, fingerprint);
     return fingerprint;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "db/Firebird.h"
 #include "db/OwnTransaction.h"
@@ -76,6 +77,50 @@ TEST_F(OwnTransactionTest, ACommittedOperationKeepsItsWorkAndEndsItsTransaction)
     }
     EXPECT_FALSE(tr_.InTransaction());
     EXPECT_EQ(Rows(), 1);
+}
+
+// The operations of one step run in the step's transaction, which ends with the step: their
+// reads see what was committed, and nothing is left active.
+TEST_F(OwnTransactionTest, OperationsOfAStepShareOneTransactionThatEndsWithIt) {
+    {
+        Transaction writer(db_, kReadCommitted);
+        writer.StartTransaction();
+        Query(db_, writer, "INSERT INTO T (N) VALUES (7)").ExecSQL();
+        writer.Commit();
+    }
+    std::vector<Firebird::ITransaction*> seen;
+    const int sum = InOneTransaction(tr_, [&] {
+        int total = 0;
+        for (int i = 0; i < 2; ++i) {
+            OwnTransaction own(tr_);
+            own.Start();
+            seen.push_back(tr_.Handle());
+            Query q(db_, tr_, "SELECT SUM(N) AS S FROM T");
+            q.Open();
+            if (q.Next()) total += q.AsInteger("S");
+            own.Commit();
+            EXPECT_TRUE(tr_.InTransaction());
+        }
+        return total;
+    });
+    EXPECT_EQ(sum, 14);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_FALSE(tr_.InTransaction());
+}
+
+// A step whose transaction cannot start still runs: each operation then meets the failure
+// itself and reports it its own way.
+TEST_F(OwnTransactionTest, AStepWhoseTransactionCannotStartStillRunsItsOperations) {
+    db_.Disconnect();
+    bool ran = false;
+    InOneTransaction(tr_, [&] {
+        ran = true;
+        OwnTransaction own(tr_);
+        EXPECT_THROW(own.Start(), std::logic_error);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(tr_.InTransaction());
 }
 
 }  // namespace

@@ -141,6 +141,50 @@ TEST_F(TDMTest, ConnectsBothDatabasesAndReleasesTheUserDatabase) {
     EXPECT_TRUE(messages_.Shown().empty());
 }
 
+// The counts stay with the connection that made them: a fingerprint of the books must never
+// take the counts of an earlier connection (another data, or the books before a change).
+TEST_F(TDMTest, JournalCountsStayWithTheConnectionThatMadeThem) {
+    const std::string path = Env().CurrentDataDir + "/bdacc.fdb";
+    std::filesystem::remove(path);
+    test::CreateDatabase(path, R"(
+CREATE TABLE SIWAKE (REC INTEGER NOT NULL PRIMARY KEY, STATUS INTEGER);
+INSERT INTO SIWAKE VALUES (1, 0);
+INSERT INTO SIWAKE VALUES (2, 0);
+INSERT INTO SIWAKE VALUES (5, 1);
+COMMIT;
+)");
+    ASSERT_TRUE(DM().fnAccDefConnected());
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false));
+    EXPECT_FALSE(DM().LastJournalCounts());
+
+    // Lines 1 and 2 are valid (STATUS 0), line 5 was replaced: 2 valid of 3, highest REC 5.
+    const JournalCounts first = DM().CountJournal();
+    EXPECT_EQ(first.Valid, 2);
+    EXPECT_EQ(first.Total, 3);
+    EXPECT_EQ(first.HighestRec, 5);
+    EXPECT_GT(first.NewestVersion, 0);
+    ASSERT_TRUE(DM().LastJournalCounts());
+    EXPECT_EQ(DM().LastJournalCounts()->Total, 3);
+
+    ASSERT_TRUE(DM().AccDatRelease({}, false, false));
+    EXPECT_FALSE(DM().LastJournalCounts());
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false));
+    EXPECT_FALSE(DM().LastJournalCounts());
+
+    // A line changed in place keeps every count but gets a newer record version.
+    {
+        Transaction tr(DM().IBDatabaseDAT, kReadCommitted);
+        tr.StartTransaction();
+        Query(DM().IBDatabaseDAT, tr, "UPDATE SIWAKE SET STATUS = 0 WHERE REC = 1").ExecSQL();
+        tr.Commit();
+    }
+    const JournalCounts second = DM().CountJournal();
+    EXPECT_EQ(second.Total, 3);
+    EXPECT_EQ(second.HighestRec, 5);
+    EXPECT_GT(second.NewestVersion, first.NewestVersion);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
 TEST_F(TDMTest, DeleteLogonInfoDeletesOnlyTheOperatorsRow) {
     ASSERT_TRUE(DM().fnAccDefConnected());
     InsertLogon(Env().OperatorKey);
