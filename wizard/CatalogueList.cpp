@@ -85,7 +85,13 @@ std::string Padded(const std::string& text, size_t width) {
     return text + std::string(width - std::min(width, DisplayWidth(text)), ' ');
 }
 
-std::string CsvField(const std::string& text) {
+// A spreadsheet takes a field that begins with one of these for a formula (a company name could
+// run a command there); a quote in front keeps it text.
+constexpr std::string_view kFormulaLeads = "=+-@\t\r";
+
+std::string CsvField(const std::string& field) {
+    const bool formulaLike = !field.empty() && kFormulaLeads.find(field[0]) != std::string::npos;
+    const std::string text = formulaLike ? "'" + field : field;
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

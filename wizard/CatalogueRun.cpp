@@ -115,14 +115,16 @@ std::string StatusLine(const CatalogueEntry& entry, DataOutcome outcome, const s
 // One data: refused at once for what the catalogue already tells, else opened and exported
 // with its boxes kept for the status line.
 DataOutcome ExportEntry(HeadlessSession& session, const CatalogueEntry& entry,
-                        const std::string& outputFile, bool resume, std::string& reason) {
+                        const std::string& outputFile, bool resume, CatalogueProgress& progress,
+                        std::string& reason) {
     if (!entry.Refusal.empty()) {
         reason = entry.Refusal;
         return DataOutcome::Refused;
     }
     const MessageCapture boxes;
     const DataOutcome outcome =
-        session.ExportData(entry.Row.WorkFolder, outputFile, resume, [](const std::string&) {});
+        session.ExportData(entry.Row.WorkFolder, outputFile, resume,
+                           [&progress](const std::string&) { progress.Step(); });
     reason = boxes.LastText();
     return outcome;
 }
@@ -176,7 +178,8 @@ RunResult RunCatalogueExport(const ExportOptions& options, const HeadlessCredent
         const std::string name = CatalogueFileName(entry.Row);
         const std::string file = (std::filesystem::path(options.OutputDir) / name).string();
         std::string reason;
-        const DataOutcome outcome = ExportEntry(session, entry, file, options.Resume, reason);
+        const DataOutcome outcome =
+            ExportEntry(session, entry, file, options.Resume, progress, reason);
         tally.Count(outcome);
         progress.Clear();
         std::fprintf(out, "%s\n", StatusLine(entry, outcome, name, reason).c_str());

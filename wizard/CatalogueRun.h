@@ -20,6 +20,8 @@ class CatalogueProgress {
     virtual void Show(size_t index, size_t count, const std::string& company) = 0;
     // Before a status line is printed.
     virtual void Clear() = 0;
+    // A step within the data (connecting, building the statements).
+    virtual void Step() {}
 };
 
 // A bar with the count and the company redrawn in place on a terminal; else a plain line per

@@ -34,25 +34,29 @@ int Refuse(const std::string& reason) {
     return kerna::RunResultNumber(kerna::RunResult::Failed);
 }
 
-// A progress line is a step of the run: a stop asked since the last one ends the run here (the
-// session releases what it holds), and the attachments opened meanwhile become cancellable.
-void ShowProgressUnlessStopped(const std::string& line) {
+// A step of the run: a stop asked since the last one ends the run here (the session releases
+// what it holds), and the attachments opened meanwhile become cancellable.
+void StepOfTheRun() {
     kerna::db::ThrowIfStopAsked();
     kerna::db::WatchAttachments();
+}
+
+void ShowProgressUnlessStopped(const std::string& line) {
+    StepOfTheRun();
     kerna::ShowProgressLine(line);
 }
 
-// The run over the catalogue stops between datas.
+// The run over the catalogue stops between datas and at the steps within one.
 class StoppableCatalogueProgress : public kerna::CatalogueProgress {
   public:
     explicit StoppableCatalogueProgress(std::unique_ptr<kerna::CatalogueProgress> shown)
         : shown_(std::move(shown)) {}
     void Show(size_t index, size_t count, const std::string& company) override {
-        kerna::db::ThrowIfStopAsked();
-        kerna::db::WatchAttachments();
+        StepOfTheRun();
         shown_->Show(index, count, company);
     }
     void Clear() override { shown_->Clear(); }
+    void Step() override { StepOfTheRun(); }
 
   private:
     std::unique_ptr<kerna::CatalogueProgress> shown_;

@@ -40,16 +40,24 @@ TEST(CatalogueListTest, FileNamesKeepToSafeCharacters) {
         << "a long code is cut";
 }
 
-TEST(CatalogueListTest, CsvQuotesWhatNeedsIt) {
+TEST(CatalogueListTest, CsvQuotesWhatNeedsItAndKeepsFormulasText) {
     CatalogueEntry plain{Row(1, "001", 12), {}, "使用可"};
     plain.Row.ENTTEXT = "ベルダ商事";
     CatalogueEntry odd{Row(2, "0,2", 3), {}, "破損"};
     odd.Row.ENTTEXT = "株式会社\"いろは\", 本店\r\n支店";
-    const std::string csv = CatalogueCsv({plain, odd});
+    CatalogueEntry formula{Row(3, "@SUM(A1)", 4), {}, "使用可"};
+    formula.Row.ENTTEXT = "=HYPERLINK(\"http://x\",\"y\")";
+    CatalogueEntry minus{Row(4, "-1+2", 5), {}, "使用可"};
+    minus.Row.ENTTEXT = "商事=本店";
+    const std::string csv = CatalogueCsv({plain, odd, formula, minus});
     EXPECT_NE(csv.find("\r\n1,001,ベルダ商事,12,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\r\n2,\"0,2\",\"株式会社\"\"いろは\"\", 本店\r\n支店\",3,"),
               std::string::npos)
         << csv;
+    EXPECT_NE(csv.find("\r\n3,'@SUM(A1),\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",4,"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n4,'-1+2,商事=本店,5,"), std::string::npos) << csv;
 }
 
 TEST(CatalogueListTest, DisplayWidthCountsWideCharactersTwice) {
