@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/MessageService.h"
+#include "db/RunSignals.h"
 #include "taxdata/hj21.h"
 #include "wizard/LinkageSettings.h"
 #include "wizard/Manifest.h"
@@ -55,11 +56,14 @@ void WriteManifestOf(const THojinZeiDataExport& exporter, const SourceFingerprin
 }
 
 // The books are fingerprinted before the statements are built from them; an old manifest goes
-// before the file is replaced, so a failed write leaves none that claims the old file.
+// before the file is replaced, so a failed write leaves none that claims the old file. A stop
+// asked while the statements were built may have cancelled a read that its operation answered
+// with a neutral result: what was built is then not the books, and nothing is saved.
 WriteResult WriteChecked(THojinZeiDataExport& exporter, DifferencePolicy policy) {
     const SourceFingerprint source = CurrentFingerprint();
     bool accepted = false;
     const WriteResult written = WriteIntermediateFile(exporter, [&] {
+        db::ThrowIfStopAsked();
         if (!AllAgree(exporter.Checks)) {
             if (!GoAheadDespite(exporter.Checks, policy)) return false;
             accepted = true;
