@@ -41,7 +41,9 @@ TEST(FinishStopTest, AStopAskedWhileTheStatementsAreBuiltSavesNothing) {
         ParseExportOptions({"--data", demo.DataDir(1), "--output", out});
     ASSERT_TRUE(parsed.Ok) << parsed.Error;
     db::InstallRunSignals();
-    HeadlessSession session(parsed.Options, {"10", "demo"});
+    // The session keeps both by reference.
+    const HeadlessCredentials credentials{"10", "demo"};
+    HeadlessSession session(parsed.Options, credentials);
     ASSERT_TRUE(session.Start());
     // The signal before the data is opened: no step of this run asks for it on the way (the
     // progress below is silent), so the first to see it is the save.
