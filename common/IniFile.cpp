@@ -430,6 +430,11 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
 void IniFile::WriteStrings(const std::string& section,
                            const std::vector<std::pair<std::string, std::string>>& values) {
     const std::string sectionName = Utf8ToCp932(section);
+    // A section line ends at its first "]" byte, and the second byte of a Shift_JIS character
+    // such as 余 can be one: such a name would be written as another section.
+    if (sectionName.find(']') != std::string::npos) {
+        throw EncodingError("a section name whose file form holds \"]\": " + section);
+    }
     ProfileLines lines(ReadBytes(path_));
     for (const auto& [key, value] : values) {
         lines.Set(sectionName, Utf8ToCp932(key), Utf8ToCp932(OneLine(value)));

@@ -276,6 +276,8 @@ TEST_F(IniFileTest, UnwritableTextIsRefusedBeforeTheFileChanges) {
     const std::string path = WriteSjis("u.ini", "[S]\r\nK=v\r\n");
     IniFile ini(path);
     EXPECT_THROW(ini.WriteString("S", "K", "😀"), EncodingError);
+    // 余 is 0x97 0x5D in Shift_JIS: its second byte would close the section line.
+    EXPECT_THROW(ini.WriteString("余", "K", "v"), EncodingError);
     EXPECT_EQ(ReadFile(path), "[S]\r\nK=v\r\n");
     EXPECT_EQ(ini.ReadString("😀", "K", "def"), "def");
 }
