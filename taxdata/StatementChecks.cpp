@@ -12,11 +12,10 @@
 namespace kerna {
 namespace {
 
-constexpr const char* kAssetGroups[] = {"CurrentAssets", "NoncurrentAssets", "DeferredAssets"};
-constexpr const char* kLiabilityGroups[] = {"CurrentLiabilities", "NoncurrentLiabilities",
-                                            "ReservesUnderTheSpecialLaws2"};
-// The statement has no net-assets amount of its own; the aggregation's total line carries it.
-constexpr const char* kNetAssetsTotalGroup = "3800";
+// The total lines of the balance sheet's sides: the groups the statement writes, and net
+// assets, which the statement writes no amount for.
+constexpr const char* kAssetTotals[] = {"1390", "1790", "1880"};
+constexpr const char* kLiabilityAndNetAssetsTotals[] = {"2180", "2280", "2380", "3800"};
 constexpr const char* kRetainedEarningsAccount = "繰越利益剰余金";
 constexpr const char* kNetIncomeReason = "当期純利益";
 // The medical balance sheet prints the retained-earnings total and the reserves' total; the
@@ -26,17 +25,6 @@ constexpr size_t kMedicalRetainedEarningsLine = 21;
 
 Currency AmountOf(const std::string& text) {
     return Currency::Parse(text).value_or(Currency());
-}
-
-Currency SumOfGroups(const std::vector<THojinZeiItemValue>& items, const auto& names) {
-    Currency sum;
-    for (const THojinZeiItemValue& item : items) {
-        if (item.IsItem) continue;
-        if (std::find(std::begin(names), std::end(names), item.ElementName) != std::end(names)) {
-            sum += AmountOf(item.AmountText);
-        }
-    }
-    return sum;
 }
 
 Currency GroupAmount(const std::vector<THojinZeiItemValue>& items, const std::string& name) {
@@ -63,12 +51,20 @@ const TBALANCE* TotalLine(const THojinZeiDataMake& maker, const std::string& gro
     return nullptr;
 }
 
+// A side's total in whole yen, as the file writes amounts. Rounding each side's exact total
+// (not adding rounded groups) keeps a fraction of a yen in balanced books from showing as a
+// difference of one yen.
+Currency SideTotal(const THojinZeiDataMake& maker, const auto& groups) {
+    Currency sum;
+    for (const char* group : groups) {
+        if (const TBALANCE* line = TotalLine(maker, group)) sum += line->ZANDAKA;
+    }
+    return Currency::FromYen(sum.RoundToYen());
+}
+
 StatementCheck BalanceCheck(const THojinZeiDataMake& maker) {
-    const TBALANCE* netAssets = TotalLine(maker, kNetAssetsTotalGroup);
-    return {"貸借対照表の貸借", "資産合計", SumOfGroups(maker.BSItems, kAssetGroups),
-            "負債合計＋純資産合計",
-            SumOfGroups(maker.BSItems, kLiabilityGroups) +
-                (netAssets ? netAssets->ZANDAKA : Currency())};
+    return {"貸借対照表の貸借", "資産合計", SideTotal(maker, kAssetTotals), "負債合計＋純資産合計",
+            SideTotal(maker, kLiabilityAndNetAssetsTotals)};
 }
 
 StatementCheck NetIncomeCheck(const THojinZeiDataMake& maker) {

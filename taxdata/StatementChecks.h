@@ -15,7 +15,7 @@ namespace kerna {
 class THojinZeiDataMake;
 class THojinZeiKabunusiSihonHendouKeisansyo;
 
-// One comparison: what is compared and the two amounts as the statements hold them.
+// One comparison: what is compared and the two amounts in whole yen, as the file writes them.
 struct StatementCheck {
     std::string What;
     std::string LeftName;

@@ -18,23 +18,31 @@ Currency Yen(int64_t yen) {
     return Currency::FromYen(yen);
 }
 
-THojinZeiItemValue Group(const std::string& element, int64_t yen) {
-    return {"", 1, false, element, "", AmountText(Yen(yen))};
+TBALANCE TotalLine(const std::string& group, Currency amount) {
+    TBALANCE total;
+    total.GROUPM1 = group;
+    total.ZANDAKA = amount;
+    return total;
 }
 
-// A corporation's balance sheet: assets and liabilities as written groups, net assets as the
-// aggregation's total line.
-THojinZeiDataMake Corporation(int64_t current, int64_t noncurrent, int64_t liabilities,
-                              int64_t netAssets) {
+// A corporation's balance sheet: the written groups and the aggregation's total lines of both
+// sides (net assets has a total line only).
+THojinZeiDataMake Corporation(Currency current, Currency noncurrent, Currency liabilities,
+                              Currency netAssets) {
     THojinZeiDataMake maker;
     maker.CorporationKind = kCorporation;
-    maker.BSItems = {Group("CurrentAssets", current), Group("NoncurrentAssets", noncurrent),
-                     Group("DeferredAssets", 0), Group("CurrentLiabilities", liabilities)};
-    TBALANCE total;
-    total.GROUPM1 = "3800";
-    total.ZANDAKA = Yen(netAssets);
-    maker.Balance.push_back(total);
+    maker.BSItems = {{"", 1, false, "CurrentAssets", "", AmountText(current)},
+                     {"", 1, false, "NoncurrentAssets", "", AmountText(noncurrent)},
+                     {"", 1, false, "CurrentLiabilities", "", AmountText(liabilities)}};
+    maker.Balance = {TotalLine("1390", current), TotalLine("1790", noncurrent),
+                     TotalLine("1880", Currency()), TotalLine("2180", liabilities),
+                     TotalLine("3800", netAssets)};
     return maker;
+}
+
+THojinZeiDataMake Corporation(int64_t current, int64_t noncurrent, int64_t liabilities,
+                              int64_t netAssets) {
+    return Corporation(Yen(current), Yen(noncurrent), Yen(liabilities), Yen(netAssets));
 }
 
 TEST(StatementChecks, BalanceSheetBalancesOrShowsTheDifference) {
@@ -53,6 +61,42 @@ TEST(StatementChecks, BalanceSheetBalancesOrShowsTheDifference) {
     EXPECT_EQ(DifferenceLines(off)[0],
               "貸借対照表の貸借: 資産合計 30,652,000円、負債合計＋純資産合計 30,015,000円"
               "（差額 637,000円）");
+}
+
+// Half a yen on one journal line of balanced books moves two accounts by 0.5; the file writes
+// whole yen, so neither side may show a difference that only the fractions make.
+TEST(StatementChecks, AFractionOfAYenInBalancedBooksIsNoDifference) {
+    const Currency half = Currency::FromRaw(Currency::kScale / 2);
+    struct Case {
+        const char* line;
+        Currency current, liabilities, netAssets;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"cash paid for an expense", Yen(25'202'000) - half, Yen(14'015'000),
+         Yen(16'637'000) - half, true},
+        {"an expense on account", Yen(25'202'000), Yen(14'015'000) + half, Yen(16'637'000) - half,
+         true},
+        {"cash received for a sale", Yen(25'202'000) + half, Yen(14'015'000),
+         Yen(16'637'000) + half, true},
+        {"one yen missing on the right", Yen(25'202'000), Yen(14'015'000), Yen(16'637'000) - Yen(1),
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<StatementCheck> checks = CheckStatements(
+            Corporation(c.current, Yen(5'450'000), c.liabilities, c.netAssets), nullptr);
+        ASSERT_EQ(checks.size(), 1u) << c.line;
+        EXPECT_EQ(AllAgree(checks), c.agrees) << c.line;
+        // 30,652,000 - 0.5 rounds away from zero to 30,652,000; + 0.5 to 30,652,001.
+        EXPECT_EQ(checks[0].Left.Raw() % Currency::kScale, 0) << c.line;
+        EXPECT_EQ(checks[0].Right.Raw() % Currency::kScale, 0) << c.line;
+    }
+    EXPECT_EQ(
+        DifferenceLines(CheckStatements(
+            Corporation(Yen(25'202'000), Yen(5'450'000), Yen(14'015'000), Yen(16'636'999)),
+            nullptr)),
+        std::vector<std::string>{"貸借対照表の貸借: 資産合計 30,652,000円、負債合計＋純資産合計 "
+                                 "30,651,999円（差額 1円）"});
 }
 
 TEST(StatementChecks, NoStatementsNoChecks) {

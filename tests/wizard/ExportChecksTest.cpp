@@ -87,6 +87,28 @@ TEST_F(ExportChecksTest, ADifferenceStopsTheRunUnlessAccepted) {
     EXPECT_TRUE(ManifestJson(ManifestPath(file))["checks"].toObject()["allAgree"].toBool());
 }
 
+// Half a yen on a tax-free journal line of REC 1 moves two accounts by 0.5 yen; the balance
+// sheet, written in whole yen, still balances, so the run writes the file. The first twelve
+// lines cover cash, sales, expenses and accounts on both sides.
+TEST_F(ExportChecksTest, HalfAYenOnAJournalLineIsNoDifference) {
+    const std::string file = out_.File("half.xml");
+    const auto shift = [&](int line, const char* sign) {
+        test::RunIsql(
+            "UPDATE SIWAKE SET KINGAKU = KINGAKU " + std::string(sign) +
+                " 0.5 WHERE REC = (SELECT REC FROM SIWAKE WHERE ZEIKBN = 0 AND STATUS = 0 "
+                "ORDER BY REC OFFSET " +
+                std::to_string(line) + " ROWS FETCH NEXT 1 ROW ONLY);\nCOMMIT;\n",
+            demo_->UserDb(1));
+    };
+    for (int line = 0; line < 12; ++line) {
+        shift(line, "+");
+        const test::ExportRun run = Export(1, file);
+        shift(line, "-");
+        EXPECT_EQ(run.exitCode, 0) << "tax-free line " << line << ": " << run.err;
+        EXPECT_EQ(run.err.find("差異"), std::string::npos) << run.err;
+    }
+}
+
 std::string Sha256Of(const std::string& bytes) {
     return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
         .toHex()
