@@ -7,6 +7,9 @@
 namespace kerna {
 
 enum DataState {
+    // A STATUS that is there but no whole number: refused like any state outside the table,
+    // never taken for free.
+    kDataUnknown = -1,
     kDataUnreadable = 0,
     kDataFree = 1,
     kDataInUse = 2,

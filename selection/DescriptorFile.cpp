@@ -14,6 +14,7 @@
 #include "common/Numbers.h"
 #include "common/Sjis.h"
 #include "platform/AtomicFile.h"
+#include "selection/DataState.h"
 
 namespace kerna {
 namespace {
@@ -143,7 +144,8 @@ std::string DescriptorPath(const std::string& folder) {
 void ReadDescriptorFile(const std::string& path, TDataInfomationRec& rec) {
     const IniFile ini(path);
     const std::string s = TDataInfomation::kStatusSection;
-    rec.Status = ini.ReadInteger(s, "STATUS", 1);
+    rec.Status =
+        ini.ValueExists(s, "STATUS") ? ini.ReadInteger(s, "STATUS", kDataUnknown) : kDataFree;
     rec.OpCode = ini.ReadInteger(s, "OPCODE", 0);
     rec.Operator = ini.ReadString(s, "OPERATOR");
     rec.ShareStatus = ini.ReadInteger(s, "SHARE_STATUS", 1);

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/Sjis.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/TempDir.h"
 #include "tests/wizard/DemoExport.h"
@@ -220,6 +221,32 @@ TEST_F(CatalogueRunTest, AllSkipsADataInUse) {
     EXPECT_FALSE(fs::exists(dir + "/" + kWritten.at("1")));
     EXPECT_EQ(Lines(run.out).back(),
               "9 data: 6 written, 0 up to date, 0 stopped, 3 refused, 0 failed");
+}
+
+// A STATUS that does not read as a whole number beside another operator's name is no free data:
+// the run refuses it with the state box and leaves the holder in the descriptor.
+TEST_F(CatalogueRunTest, AnUnreadableStatusIsRefusedAndTheHolderKept) {
+    const std::string descriptor = demo_->DataDir(1) + "/bdacc.ini";
+    const std::string free = test::ReadFile(descriptor);
+    const std::string file = out_.File("garbled.xml");
+    for (const char* garbled : {"2x", "2.0", "99999999999"}) {
+        std::string held = free;
+        const size_t at = held.find("\r\nSTATUS=1\r\n");
+        ASSERT_NE(at, std::string::npos);
+        held.replace(at, 12,
+                     std::string("\r\nSTATUS=") + garbled + "\r\nOPCODE=100000007\r\n" +
+                         "OPERATOR=" + Utf8ToCp932("経理 花子") + "\r\n");
+        test::WriteFile(descriptor, held);
+        const test::ExportRun run =
+            Run({"--data", demo_->DataDir(1), "--output", file, "--tax", "exclusive"});
+        const std::string after = test::ReadFile(descriptor);
+        test::WriteFile(descriptor, free);
+        EXPECT_EQ(run.exitCode, 1) << garbled << ": " << run.err;
+        EXPECT_NE(run.err.find("このデータは状態不明のため処理が行えません。"), std::string::npos)
+            << garbled << ": " << run.err;
+        EXPECT_EQ(after, held) << garbled;
+        EXPECT_FALSE(fs::exists(file)) << garbled;
+    }
 }
 
 }  // namespace
