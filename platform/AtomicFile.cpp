@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace kerna::platform {
 namespace {
@@ -99,6 +101,27 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool InGroup(gid_t group) {
+    if (group == getegid()) return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.end();
+}
+
+// The rename would replace a file whatever its mode and hand it to this user, so a file its
+// mode keeps this user from writing is refused (EACCES) and stays as it is. The mode decides,
+// as for an ordinary user, also for root, whose privilege the rename does not need.
+void RefuseProtectedTarget(const std::string& path) {
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) != 0) return;
+    const mode_t bit = existing.st_uid == geteuid() ? S_IWUSR
+                       : InGroup(existing.st_gid)   ? S_IWGRP
+                                                    : S_IWOTH;
+    if ((existing.st_mode & bit) == 0) Fail("cannot write", path, EACCES);
+}
+
 bool KeepPermissionsOf(const std::string& path, int fd) {
     struct stat existing {};
     if (stat(path.c_str(), &existing) != 0) return true;
@@ -124,6 +147,7 @@ bool Holds(const std::string& path, std::string_view bytes) {
 }
 
 void WriteReplacing(const std::string& path, std::string_view bytes) {
+    RefuseProtectedTarget(path);
     std::string tempPath;
     const int fd = CreateTemporary(path, tempPath);
     if (fd < 0) Fail("cannot write", path, errno);

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -90,6 +92,50 @@ TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNothingBeside) {
     WriteFileAtomically(path, "new contents");
     EXPECT_EQ(test::ReadFile(path), "new contents");
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"out.xml"});
+}
+
+// The mode of an existing target as it applies to this user decides: a file the user may not
+// write stays as it was (also for root, whom the rename would let replace anything); one the
+// user may write is replaced and keeps its mode. Another owner is uid 65534 (root only).
+TEST(WriteFileAtomically, RefusesATargetTheUserMayNotWriteAndKeepsTheModeOfOneItMay) {
+    struct Case {
+        const char* what;
+        bool otherOwner;
+        mode_t mode;
+        bool written;
+    };
+    const Case cases[] = {
+        {"own, read only", false, 0444, false},
+        {"own, owner may write", false, 0640, true},
+        {"another's, read only", true, 0444, false},
+        {"another's, only its owner may write", true, 0644, false},
+        {"another's, anyone may write", true, 0666, true},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.File("out.xml");
+        test::WriteFile(path, "old");
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        if (c.otherOwner && chown(path.c_str(), 65534, 65534) != 0) continue;
+        if (c.written) {
+            EXPECT_NO_THROW(WriteFileAtomically(path, "new")) << c.what;
+            EXPECT_EQ(test::ReadFile(path), "new") << c.what;
+        } else {
+            try {
+                WriteFileAtomically(path, "new");
+                ADD_FAILURE() << c.what << ": written";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(std::strerror(EACCES)), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_EQ(test::ReadFile(path), "old") << c.what;
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.what;
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"out.xml"}) << c.what;
+    }
 }
 
 TEST(WriteFileAtomically, AWriterKilledInTheWriteKeepsTheOldFileAndTheNextWriteClearsUp) {

@@ -5,6 +5,8 @@
 // changed; and a failed write that leaves no manifest.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -208,6 +210,25 @@ TEST_F(ExportChecksTest, AFailedWriteLeavesNoManifest) {
     EXPECT_EQ(failed.exitCode, 2) << failed.err;
     EXPECT_FALSE(fs::exists(ManifestPath(file)));
     EXPECT_TRUE(fs::is_directory(file + "/inside"));
+}
+
+// A file of another owner that nobody may write, in a folder the user may write: the rename
+// could replace it, but the run fails with a message and the old file stays as it was.
+TEST_F(ExportChecksTest, AProtectedFileOfAnotherOwnerStays) {
+    const std::string file = out_.File("protected.xml");
+    test::WriteFile(file, "the accountant's own file");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (chown(file.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "chown needs root";
+
+    const test::ExportRun run = Export(2, file);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadFile(file), "the accountant's own file");
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_FALSE(fs::exists(ManifestPath(file)));
 }
 
 }  // namespace
