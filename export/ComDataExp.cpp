@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 #include "common/IniFile.h"
 #include "common/TextCase.h"
@@ -20,6 +22,29 @@ std::string CommonFolder(const std::string& exeDir, const std::string& homeDir) 
     std::string common = platform::CommonAppDataDir();
     if (common.empty()) common = exeDir;
     return platform::JoinPath(common, platform::NativeSeparators(homeDir));
+}
+
+std::string FolderErrorReason(const std::error_code& error) {
+    if (error == std::errc::file_exists || error == std::errc::not_a_directory) {
+        return "同じ名前のファイルがあります。";
+    }
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return "フォルダを作成する権限がありません。";
+    }
+    if (error == std::errc::read_only_file_system) return "書き込みできないドライブです。";
+    if (error == std::errc::no_space_on_device) return "ディスクの空き容量が足りません。";
+    return "システムエラー " + std::to_string(error.value()) + "。";
+}
+
+// The settings folder with its missing parents; one that cannot be made stops the start-up
+// with its reason in the system's words.
+void MakeIniFolder(const std::string& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw std::runtime_error("連動設定ファイルのフォルダ(" + folder +
+                                 ")を作成できませんでした。\r" + FolderErrorReason(error));
+    }
 }
 
 }  // namespace
@@ -49,7 +74,7 @@ TComDataExport::TComDataExport(int functionId, const std::string& exportFileName
     ExeDrive = platform::DriveOf(ExeDir);
     CommonDir = CommonFolder(ExeDir, product.HomeDir);
     IniDir = platform::JoinPath(CommonDir, "ini");
-    if (!platform::IsBareDrive(IniDir)) fs::create_directories(IniDir);
+    if (!platform::IsBareDrive(IniDir)) MakeIniFolder(IniDir);
     ProgramName = ReadProductInfo(registryPath, product.RegKey, product.ZaimuRegKey, 10, "Product");
     ProgramVer = ReadProductInfo(registryPath, product.RegKey, product.ZaimuRegKey, 10, "Version");
     Caption = "法人税のケルナ（平成21年度版 以降） from " + ProgramName;

@@ -14,6 +14,9 @@
 namespace kerna {
 namespace {
 
+constexpr const char* kExporterFailure =
+    "起動情報の初期化に失敗しました。アプリケーションを強制終了します。";
+
 bool ReadApplicationInfo(TAppInfoRec& info) {
     const int result = ReadAppInfo(platform::AppInfoPath(), info);
     if (result == kAppInfoRead) return true;
@@ -49,13 +52,18 @@ bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
     state.HandOff = command.HandOff;
     if (!ReadApplicationInfo(state.AppInfo)) return false;
     ApplyAppInfo(state.AppInfo, Env());
-    state.Exporter = std::make_unique<THojinZeiDataExport>(
-        static_cast<int>(state.HandOff.CallerParam), state.HandOff.OutputFileName,
-        ProductLocationOf(state.AppInfo), platform::RegistryPath());
-    state.Exporter->CreateEquityStatement();
+    try {
+        state.Exporter = std::make_unique<THojinZeiDataExport>(
+            static_cast<int>(state.HandOff.CallerParam), state.HandOff.OutputFileName,
+            ProductLocationOf(state.AppInfo), platform::RegistryPath());
+        state.Exporter->CreateEquityStatement();
+    } catch (const std::exception& e) {
+        // The settings folder or file: the reason first, then how the start-up ends.
+        ShowMessage(MsgKind::Error, std::string(e.what()) + "\r\r" + kExporterFailure);
+        return false;
+    }
     if (state.Exporter->TargetName.empty()) {
-        ShowMessage(MsgKind::Error,
-                    "起動情報の初期化に失敗しました。アプリケーションを強制終了します。");
+        ShowMessage(MsgKind::Error, kExporterFailure);
         return false;
     }
     if (!IsVersionAtLeast(state.Exporter->ProgramVer, state.Exporter->RequiredVersion)) {

@@ -134,5 +134,19 @@ TEST_F(ProgramEntryTest, StartUpFailuresShowTheirMessageAndEnd) {
               std::string::npos);
 }
 
+// A file where the settings folder goes: the wizard says why it cannot start and ends with 2,
+// where the exporter's creation threw past every handler (exit 134, the runtime's English).
+TEST_F(ProgramEntryTest, ASettingsFolderThatCannotBeMadeEndsWithItsReason) {
+    std::filesystem::create_directories(install.DataRoot());
+    test::WriteFile(install.DataRoot() + "/ini", "not a folder");
+    const std::string messages = RunToEnd({});
+    EXPECT_NE(messages.find("連動設定ファイルのフォルダ(" + install.DataRoot() +
+                            "/ini)を作成できませんでした。\n同じ名前のファイルがあります。"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("起動情報の初期化に失敗しました。"), std::string::npos) << messages;
+    EXPECT_EQ(test::ReadFile(install.DataRoot() + "/ini"), "not a folder");
+}
+
 }  // namespace
 }  // namespace kerna

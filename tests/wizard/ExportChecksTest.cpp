@@ -231,5 +231,21 @@ TEST_F(ExportChecksTest, AProtectedFileOfAnotherOwnerStays) {
     EXPECT_FALSE(fs::exists(ManifestPath(file)));
 }
 
+// A file in the place of the settings folder: kerna-export ends with 2 and the reason.
+TEST_F(ExportChecksTest, ASettingsFolderThatCannotBeMadeEndsTheRunWithItsReason) {
+    const std::string iniDir = demo_->Path() + "/common/Belda/Zaimu/ini";
+    ASSERT_TRUE(fs::is_directory(iniDir));
+    fs::rename(iniDir, iniDir + ".kept");
+    test::WriteFile(iniDir, "not a folder");
+    const test::ExportRun run = Export(2, out_.File("noini.xml"));
+    fs::remove(iniDir);
+    fs::rename(iniDir + ".kept", iniDir);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("連動設定ファイルのフォルダ(" + iniDir + ")を作成できませんでした。"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(out_.File("noini.xml")));
+}
+
 }  // namespace
 }  // namespace kerna
