@@ -394,6 +394,18 @@ bool IniFile::ValueExists(const std::string& section, const std::string& key) co
     return impl_->Load(path_).GetValue(sectionName->c_str(), keyName->c_str()) != nullptr;
 }
 
+bool IniFile::SectionReadable(const std::string& section) const {
+    const auto sectionName = ToFile(section);
+    if (!sectionName) return true;
+    SjisIni& ini = impl_->Load(path_);
+    Names keys;
+    ini.GetAllKeys(sectionName->c_str(), keys);
+    return std::all_of(keys.begin(), keys.end(), [&](const auto& entry) {
+        return FromFile(entry.pItem) &&
+               FromFile(Unquoted(ini.GetValue(sectionName->c_str(), entry.pItem)).c_str());
+    });
+}
+
 std::vector<std::string> IniFile::ReadSections() const {
     Names names;
     impl_->Load(path_).GetAllSections(names);

@@ -27,6 +27,9 @@ class IniFile {
     // True when the section holds at least one key, as the profile readers count it.
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
+    // False when a key name or value of the section is no Shift_JIS text, which the readers
+    // skip as if it were not there; a missing section is readable.
+    bool SectionReadable(const std::string& section) const;
     // Section names in file order.
     std::vector<std::string> ReadSections() const;
     // key=value pairs of the section in file order.

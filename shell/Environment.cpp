@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/IniFile.h"
 #include "platform/KnownFolders.h"
 #include "shell/ConnectionIni.h"
 
@@ -84,6 +85,14 @@ void EnsureConnectionIni(AppEnvironment& env) {
     };
     std::error_code ec;
     if (!fs::exists(env.ConnectionIniPath, ec)) create();
+    // Only an empty section is made anew: re-creating the file for values that cannot be read
+    // would also empty a valid [SERVER].
+    if (!IniFile(env.ConnectionIniPath).SectionReadable("LOCAL")) {
+        throw StartupError(
+            "接続設定ファイル(" + env.ConnectionIniPath +
+            ")の[LOCAL]に読み取れない文字があります。\r" +
+            FormatAppName("ファイルを確認してください。\r%sを終了します。", env.AppDisplayName));
+    }
     if (!ReadConnectionSection(env, 0)) {
         create();
         ReadConnectionSection(env, 0);

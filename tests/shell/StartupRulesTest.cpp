@@ -172,6 +172,27 @@ TEST_F(EnvironmentTest, ConnectionIniWithoutLocalSectionIsRewritten) {
     EXPECT_EQ(IniFile(path).ReadString("LOCAL", "USER"), "BELDA");
 }
 
+// Every value of [LOCAL] holds a byte that is no Shift_JIS text: the section is reported and the
+// file, with its valid [SERVER], stays as it was (it was re-created with [SERVER] emptied).
+TEST_F(EnvironmentTest, AnUnreadableLocalSectionIsReportedAndNothingChanged) {
+    const std::string path = install.DataRoot() + "/BeldaZaimu.ini";
+    std::filesystem::create_directories(install.DataRoot());
+    const std::string bytes =
+        "[APPLICATION]\r\nCONNECT=1\r\n[LOCAL]\r\nHOSTNAME=\x81\x20\r\nSYSDIR=d:\\\x85\x40\r\n"
+        "USER=\xfc\xfc\r\n[SERVER]\r\nHOSTNAME=fileserver\r\nSYSDIR=D:\\BELDA\\DATA\r\n";
+    test::WriteFile(path, bytes);
+    try {
+        SetupEnvironment(info, env);
+        ADD_FAILURE() << "no report";
+    } catch (const StartupError& e) {
+        EXPECT_NE(std::string(e.what()).find("接続設定ファイル(" + path +
+                                             ")の[LOCAL]に読み取れない文字があります。"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(test::ReadFile(path), bytes);
+}
+
 TEST_F(EnvironmentTest, ConnectModeAndPartialWrite) {
     SetupEnvironment(info, env);
     SaveConnectMode(env, 1);
