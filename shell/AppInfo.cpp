@@ -51,6 +51,12 @@ void ReadZaimu(const IniFile& ini, TAppInfoRec& rec) {
     rec.DataListCnt = ini.ReadInteger(s, "DataListCnt", 120);
 }
 
+// A file without [Database] (the file as the application installs it) gets the built-in login:
+// an empty one would go into a new connection ini.
+std::string ValueOr(std::string value, const char* builtIn) {
+    return value.empty() ? builtIn : value;
+}
+
 void ReadOthers(const IniFile& ini, TAppInfoRec& rec) {
     rec.EChoboAppTitle = ini.ReadString("EChobo", "AppTitle");
     rec.EChoboDataDir = ini.ReadString("EChobo", "DataDir");
@@ -63,8 +69,9 @@ void ReadOthers(const IniFile& ini, TAppInfoRec& rec) {
     rec.DataCon01 = ini.ReadString("Menu", "DataCon01");
     rec.DataCon02 = ini.ReadString("Menu", "DataCon02");
     rec.DataCon03 = ini.ReadString("Menu", "DataCon03");
-    rec.DefaultDbUser = ini.ReadString("Database", "DefaultUser");
-    rec.DefaultDbPassword = ini.ReadString("Database", "DefaultPassword");
+    rec.DefaultDbUser = ValueOr(ini.ReadString("Database", "DefaultUser"), kBuiltInDbUser);
+    rec.DefaultDbPassword =
+        ValueOr(ini.ReadString("Database", "DefaultPassword"), kBuiltInDbPassword);
 }
 
 bool Readable(const std::string& path) {

@@ -9,6 +9,10 @@
 
 namespace kerna {
 
+// The accounting application's built-in database login.
+inline constexpr const char* kBuiltInDbUser = "BELDA";
+inline constexpr const char* kBuiltInDbPassword = "vorlin";
+
 struct TAppInfoRec {
     // [Application]
     std::string OEM, Since, RegKey, VerTest, OptionURL;
@@ -26,7 +30,7 @@ struct TAppInfoRec {
     // [Menu]
     std::string DataCon, DataCon01, DataCon02, DataCon03;
     // [Database]: the default login of the accounting databases, used until the connection
-    // ini names one. Kept here rather than in the program.
+    // ini names one; the built-in login when the file names none.
     std::string DefaultDbUser, DefaultDbPassword;
 };
 

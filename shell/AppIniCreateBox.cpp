@@ -43,6 +43,14 @@ QLineEdit* HiddenEdit(const char* name, QWidget* parent) {
     return edit;
 }
 
+// The login edits are hidden; an empty one (a connection ini without a login) is refused with
+// the dialog kept open rather than written.
+bool LeftEmpty(const QLineEdit& edit, const char* message) {
+    if (!edit.text().trimmed().isEmpty()) return false;
+    ShowMessage(MsgKind::Error, message, MsgButtons::Yes);
+    return true;
+}
+
 }  // namespace
 
 TAppIniCreateBox::TAppIniCreateBox(QWidget* parent)
@@ -116,6 +124,11 @@ void TAppIniCreateBox::OKBtnClick() {
         ShowMessage(MsgKind::Error, "コンピュータ名が指定されていません。\r入力してください。",
                     MsgButtons::Yes);
         txtComputerName_->setFocus();
+        return;
+    }
+    if (LeftEmpty(*txtUser_, "データベースのユーザーが指定されていません。\r入力してください。") ||
+        LeftEmpty(*txtPassword_,
+                  "データベースのパスワードが指定されていません。\r入力してください。")) {
         return;
     }
     env.ServerHost = env.ConnectionMode == kServerMode ? LowerAscii(host) : std::string();

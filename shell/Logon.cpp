@@ -9,6 +9,7 @@
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
 #include "platform/KnownFolders.h"
+#include "shell/AppInfo.h"
 #include "shell/ConnectionIni.h"
 
 namespace kerna {
@@ -225,8 +226,8 @@ LogonOutcome TryLogon(const LogonInput& input, RefusalFocus* focus) {
 
 void ReadLogonSettings(AppEnvironment& env, int mode) {
     ReadConnectionSection(env, mode);
-    if (env.DbUser.empty()) env.DbUser = "BELDA";
-    if (env.DbPassword.empty()) env.DbPassword = "vorlin";
+    if (env.DbUser.empty()) env.DbUser = kBuiltInDbUser;
+    if (env.DbPassword.empty()) env.DbPassword = kBuiltInDbPassword;
 }
 
 bool CompleteLogonSequence(bool loggedOn) {

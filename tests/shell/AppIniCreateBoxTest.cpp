@@ -125,6 +125,32 @@ TEST_F(AppIniCreateBoxTest, ComputerNameIsRequiredAndCancelWritesNothing) {
     EXPECT_EQ(IniValue("SERVER", "SYSDIR"), "");
 }
 
+// An empty user or password is refused with the dialog open and nothing written. The login
+// edits are hidden and the logon fills an empty stored login with the built-in one, so the
+// test empties the edit itself.
+TEST_F(AppIniCreateBoxTest, AnEmptyUserOrPasswordIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"txtUser", "データベースのユーザーが指定されていません。\r入力してください。"},
+        {"txtPassword", "データベースのパスワードが指定されていません。\r入力してください。"},
+    };
+    for (const auto& [edit, message] : cases) {
+        SetIniValue("SERVER", "HOSTNAME", "datasrv");
+        const size_t before = messages.Shown().size();
+        const int result = WithServerSettings([&](TAppIniCreateBox& box) {
+            SetComputerName(box, "other");
+            Child<QLineEdit>(box, edit).setText(" ");
+            PressOk(box);
+            ASSERT_EQ(messages.Shown().size(), before + 1) << message;
+            EXPECT_EQ(messages.Shown().back().text, message);
+            EXPECT_EQ(messages.Shown().back().kind, MsgKind::Error);
+            EXPECT_EQ(messages.Shown().back().buttons, MsgButtons::Yes);
+            EXPECT_TRUE(box.isVisible());
+        });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(IniValue("SERVER", "HOSTNAME"), "datasrv") << message;
+    }
+}
+
 TEST_F(AppIniCreateBoxTest, BrowsePicksAKnownHostOrLeavesTheNameToBeTyped) {
     const std::vector<std::string> known = platform::HostNames();
     ASSERT_FALSE(known.empty()) << "this machine's hosts file names no host";

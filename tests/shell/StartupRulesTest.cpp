@@ -144,6 +144,23 @@ TEST_F(EnvironmentTest, MissingConnectionIniIsCreatedWithDefaults) {
     EXPECT_EQ(env.DbUser, "BELDA");
 }
 
+// AppInfo.ini as the accounting application installs it names no login: the new connection
+// ini gets the built-in one in both sections, never an empty login.
+TEST_F(EnvironmentTest, WithoutADatabaseSectionTheBuiltInLoginIsWritten) {
+    std::string appInfo = TestInstallation::DefaultAppInfo();
+    appInfo.erase(appInfo.find("[Database]"));
+    TestInstallation::WriteSjis(install.AppInfoPath(), appInfo);
+    ASSERT_EQ(ReadAppInfo(install.AppInfoPath(), info), kAppInfoRead);
+    SetupEnvironment(info, env);
+    IniFile ini(env.ConnectionIniPath);
+    for (const char* section : {"LOCAL", "SERVER"}) {
+        EXPECT_EQ(ini.ReadString(section, "USER"), "BELDA") << section;
+        EXPECT_EQ(ini.ReadString(section, "PASSWORD"), "vorlin") << section;
+    }
+    EXPECT_EQ(env.DbUser, "BELDA");
+    EXPECT_EQ(env.DbPassword, "vorlin");
+}
+
 TEST_F(EnvironmentTest, ExistingConnectionIniIsReadAndKept) {
     const std::string path = install.DataRoot() + "/BeldaZaimu.ini";
     TestInstallation::WriteSjis(path,
