@@ -48,6 +48,8 @@ struct AppEnvironment {
     std::string Since, OptionURL, CompanyName, CompanyURL;
     bool OptionsHidden = false;
     std::string AppName, AppTitle, HomeDir, ShareDir, ServerDir, ServerTempDir;
+    // The registry keys of the installed product, whose versions name the data versions.
+    std::string RegKey, ZaimuRegKey;
     std::string DataDefFile, DataFile, DataBackupFile, DataInitFile, DataIniFile;
     int DataListCnt = 120;
     std::string EChoboDataDir, SuitochoDataDir, SuitochoBackupFile;

@@ -5,6 +5,7 @@
 
 #include "common/AppEnvironment.h"
 #include "db/TDM.h"
+#include "platform/KnownFolders.h"
 #include "platform/NetworkPath.h"
 #include "selection/DataState.h"
 #include "selection/DescriptorFile.h"
@@ -36,6 +37,12 @@ bool UserDatabaseExists(int mode, const std::string& folder) {
 
 TDataInfomation::TDataInfomation(const ProductLocation& product, const std::string& registryPath) {
     versions_.LoadVersions(product, registryPath, Env().OemKind == 1);
+}
+
+std::shared_ptr<TDataInfomation> InstalledDataInfomation() {
+    const AppEnvironment& env = Env();
+    return std::make_shared<TDataInfomation>(
+        ProductLocation{env.RegKey, env.ZaimuRegKey, env.HomeDir}, platform::RegistryPath());
 }
 
 void TDataInfomation::ClearDataInfoRec(TDataInfomationRec& rec) {

@@ -4,6 +4,7 @@
 // database (stand-alone installations) or from the user database itself, and written back to
 // the descriptor file, which is kept in Shift_JIS.
 
+#include <memory>
 #include <string>
 
 #include "export/ComDataExp.h"
@@ -106,5 +107,10 @@ class TDataInfomation {
 
     TSeihinVersionList versions_;
 };
+
+// A descriptor whose version names are those of the installed product (the registry keys the
+// environment took from the application information): every descriptor that writes a data's
+// facts needs them, or a data's "10版" becomes "10.2".
+std::shared_ptr<TDataInfomation> InstalledDataInfomation();
 
 }  // namespace kerna

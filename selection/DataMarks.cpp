@@ -52,7 +52,7 @@ void InstallDataMarks(std::shared_ptr<TDataInfomation> descriptor) {
 
 void EnsureDataMarks() {
     if (db::DM().MarkDataInUse) return;
-    InstallDataMarks(std::make_shared<TDataInfomation>());
+    InstallDataMarks(InstalledDataInfomation());
 }
 
 }  // namespace kerna

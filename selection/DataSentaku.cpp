@@ -79,7 +79,7 @@ int SortKindOfColumn(int column) {
 }
 
 TDataSentaku::TDataSentaku(std::shared_ptr<TDataInfomation> descriptor)
-    : descriptor_(descriptor ? std::move(descriptor) : std::make_shared<TDataInfomation>()) {
+    : descriptor_(descriptor ? std::move(descriptor) : InstalledDataInfomation()) {
     ctl_.Mode = Env().ConnectionMode;
     descriptor_->Mode = Env().ConnectionMode;
 }

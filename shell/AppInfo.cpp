@@ -120,6 +120,8 @@ std::string AppInfoFailureMessage(int result) {
 void ApplyAppInfo(const TAppInfoRec& rec, AppEnvironment& env) {
     env.OemKind = rec.OEM == "PartnerData" ? 1 : 0;
     env.Since = rec.Since;
+    env.RegKey = rec.RegKey;
+    env.ZaimuRegKey = rec.ZaimuRegKey;
     env.OptionsHidden = rec.OptionBlind == 1;
     env.OptionURL = rec.OptionURL;
     env.CompanyName = rec.CompanyName;

@@ -308,7 +308,7 @@ test_demo() {
     # The catalogue: the five datas of the amounts.
     expect_eq "catalogue" "1 $data/0001 株式会社ベルダ商事 1 1 12 2025-04-01 2026-03-31 10 2 0 10版 00000001
 2 $data/0002 株式会社ミドリ工房 1 1 6 2025-04-01 2026-03-31 10 2 0 10版 00000002
-3 $data/0003 合同会社ソラネット 1 1 1 2025-10-01 2026-03-31 10 1 5 10版 00000003
+3 $data/0003 合同会社ソラネット 1 1 1 2025-10-01 2026-03-31 10 1 5 10.1 00000003
 4 $data/0004 医療法人社団あおば会 3 1 8 2025-04-01 2026-03-31 10 2 0 10版 00000004
 5 $data/0005 こむぎ屋ベーカリー 2 1 8 2025-01-01 2025-12-31 10 2 0 10版 00000005" \
         "$(q "$sys" "SELECT REC, PASNAME, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT, DATACODE

@@ -16,6 +16,7 @@
 #include "selection/DataMarks.h"
 #include "tests/support/DemoSuiteTest.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
 #include "tests/wizard/DemoExport.h"
@@ -120,6 +121,23 @@ TEST_F(DataMarksTest, OpeningMarksTheDataWithoutInstalledMarks) {
     EXPECT_EQ(ReadState(2).Status, 2);
     db::DM().AccDatRelease({}, true, false);
     EXPECT_EQ(ReadState(2).Status, 1);
+}
+
+// The wizard opens a data without marks of its own: the descriptor written on open and on
+// release keeps the installed product's name of version 10.2, "10版", not "10.2".
+TEST_F(DataMarksTest, OpenAndReleaseKeepTheProductsVersionName) {
+    test::ScopedEnv registry;
+    registry.Set("KERNA_REGISTRY", demo_->Env().at("KERNA_REGISTRY"));
+    Env().RegKey = "SOFTWARE\\Belda";
+    Env().ZaimuRegKey = "BeldaZaimu";
+    Env().CurrentDataDir = demo_->DataDir(4);
+    ASSERT_EQ(ReadState(4).VerText, "10版");
+    bool connected = false;
+    ASSERT_EQ(OpenSelectedData("10.0.0", connected), DataOpenResult::Opened);
+    EXPECT_EQ(ReadState(4).VerText, "10版");
+    db::DM().AccDatRelease({}, true, false);
+    EXPECT_EQ(ReadState(4).VerText, "10版");
+    EXPECT_EQ(ReadState(4).Status, 1);
 }
 
 TEST_F(DataMarksTest, AMissingDescriptorIsWrittenFromTheUserDatabase) {

@@ -44,6 +44,7 @@
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
 #include "ui/TxProgressForm.h"
@@ -511,6 +512,29 @@ TEST_F(DataSentakuBoxTest, RefreshRebuildsTheRowsFromTheirFoldersUnderTheProgres
     EXPECT_EQ(Column(10, "SHOUGOU"), "");
     EXPECT_EQ(Column(10, "PASNAME"), gone);
     EXPECT_FALSE(fs::exists(DescriptorPath(gone)));
+}
+
+// The installed product names version 10.2 "10版" (the registry store): a row refreshed from its
+// folder keeps that name in the list, the catalogue and the descriptor, where the selection's
+// own descriptor knew only the built-in names and wrote "10.2".
+TEST_F(DataSentakuBoxTest, ARefreshedRowKeepsTheProductsVersionName) {
+    test::ScopedEnv registry;
+    registry.Set("KERNA_REGISTRY", demo_->Env().at("KERNA_REGISTRY"));
+    Env().RegKey = "SOFTWARE\\Belda";
+    Env().ZaimuRegKey = "BeldaZaimu";
+    ExecSystem("UPDATE DATALIST SET VER_TEXT='' WHERE REC=1");
+    QString shown;
+    LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
+        messages_.Answer(MsgResult::Yes);
+        Click(box, "btnRefresh");
+        shown = Grid(box).model()->index(RowOfRec(box, 1), kColVersion).data().toString();
+        box.reject();
+    });
+    EXPECT_EQ(shown, "10版");
+    EXPECT_EQ(Column(1, "VER_TEXT"), "10版");
+    TDataInfomationRec onFile;
+    ReadDescriptorFile(DescriptorPath(demo_->DataDir(1)), onFile);
+    EXPECT_EQ(onFile.VerText, "10版");
 }
 
 // Cancelled at the third row: the rows before it are refreshed, the later ones stay as the
