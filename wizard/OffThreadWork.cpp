@@ -34,24 +34,39 @@ class InterfaceThreadMessages : public MessageService {
     MessageService& shown_;
 };
 
+// The wrapper above installed for its lifetime; the service it wraps is installed again however
+// the scope ends, also when the thread cannot be created (the wrapper must not outlive it).
+class InterfaceThreadBoxes {
+  public:
+    InterfaceThreadBoxes() : previous_(SetMessageService(nullptr)) {
+        SetMessageService(std::make_unique<InterfaceThreadMessages>(*previous_));
+    }
+    ~InterfaceThreadBoxes() { SetMessageService(std::move(previous_)); }
+    InterfaceThreadBoxes(const InterfaceThreadBoxes&) = delete;
+    InterfaceThreadBoxes& operator=(const InterfaceThreadBoxes&) = delete;
+
+  private:
+    std::unique_ptr<MessageService> previous_;
+};
+
 }  // namespace
 
 void RunOffThreadVoid(const std::function<void()>& work) {
-    std::unique_ptr<MessageService> previous = SetMessageService(nullptr);
-    SetMessageService(std::make_unique<InterfaceThreadMessages>(*previous));
-    QEventLoop waiting;
     std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    waiting.exec();
-    worker.join();
-    SetMessageService(std::move(previous));
+    {
+        const InterfaceThreadBoxes boxes;
+        QEventLoop waiting;
+        std::thread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        waiting.exec();
+        worker.join();
+    }
     if (failure) std::rethrow_exception(failure);
 }
 
