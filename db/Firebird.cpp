@@ -102,6 +102,12 @@ class Releaser {
     Releaser& operator=(const Releaser&) = delete;
     T* operator->() const { return object_; }
     T* get() const { return object_; }
+    // Hands the object to the caller, who releases it.
+    T* Take() {
+        T* object = object_;
+        object_ = nullptr;
+        return object;
+    }
 
   private:
     T* object_;
@@ -579,12 +585,14 @@ std::vector<unsigned char> Query::BuildInput(IMessageMetadata*& meta) {
             *values[i]);
         status.Check();
     }
-    meta = builder->getMetadata(&status);
+    // Held here until the message is complete: a blob write below may throw.
+    Releaser<IMessageMetadata> built(builder->getMetadata(&status));
     status.Check();
-    std::vector<unsigned char> buffer(meta->getMessageLength(&status), 0);
+    IMessageMetadata* const layout = built.get();
+    std::vector<unsigned char> buffer(layout->getMessageLength(&status), 0);
     for (unsigned i = 0; i < count; ++i) {
-        unsigned char* data = buffer.data() + meta->getOffset(&status, i);
-        auto* null = reinterpret_cast<short*>(buffer.data() + meta->getNullOffset(&status, i));
+        unsigned char* data = buffer.data() + layout->getOffset(&status, i);
+        auto* null = reinterpret_cast<short*>(buffer.data() + layout->getNullOffset(&status, i));
         *null = std::holds_alternative<std::monostate>(*values[i]) ? -1 : 0;
         std::visit(
             [&](const auto& v) {
@@ -625,6 +633,7 @@ std::vector<unsigned char> Query::BuildInput(IMessageMetadata*& meta) {
             *values[i]);
     }
     status.Check();
+    meta = built.Take();
     return buffer;
 }
 

@@ -21,6 +21,16 @@ using test::Fill;
 using test::kItemsDdl;
 using test::TempDir;
 
+// The process's resident memory in kB, from /proc.
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
 class FirebirdTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -100,6 +110,44 @@ TEST_F(FirebirdTest, ValuesOfEveryTypeRoundTrip) {
     EXPECT_EQ(select.AsString("NAME"), "");
     EXPECT_EQ(select.AsCurrency("AMOUNT").Raw(), 0);
     EXPECT_FALSE(select.Next());
+}
+
+// A blob parameter whose write fails (its transaction ended after the statement was prepared):
+// the error reaches the caller, and the half-built message leaves nothing behind (its layout
+// leaked, some 300 bytes in the client's own memory pool each time, where the sanitizer's leak
+// check does not look: 20,000 failures grew the process by 15 MB). Under the sanitizer the
+// freed memory it holds back grows the process too, so only the ordinary build measures. The
+// statement works again in a new transaction.
+TEST_F(FirebirdTest, AFailedBlobWriteThrowsAndTheStatementStaysUsable) {
+    Query insert(db_, tr_, "INSERT INTO ITEMS (ID, RAW_) VALUES (:ID, :RAW)");
+    insert.SetInteger("ID", 1);
+    insert.SetBlob("RAW", std::string(70000, 'b'));
+    insert.ExecSQL();
+    tr_.Commit();
+    insert.SetInteger("ID", 2);
+    const auto failures = [&](int times) {
+        int thrown = 0;
+        for (int i = 0; i < times; ++i) {
+            try {
+                insert.ExecSQL();
+            } catch (const DbError&) {
+                ++thrown;
+            }
+        }
+        return thrown;
+    };
+    ASSERT_EQ(failures(2'000), 2'000);  // the pools' first growth
+    [[maybe_unused]] const long before = ResidentKilobytes();
+    ASSERT_EQ(failures(20'000), 20'000);
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(ResidentKilobytes() - before, 2'000);
+#endif
+    tr_.StartTransaction();
+    insert.ExecSQL();
+    Query count(db_, tr_, "SELECT COUNT(*) AS N FROM ITEMS");
+    count.Open();
+    ASSERT_TRUE(count.Next());
+    EXPECT_EQ(count.AsInteger("N"), 2);
 }
 
 TEST_F(FirebirdTest, RepeatedNameBindsOneValueEverywhere) {
