@@ -15,6 +15,7 @@
 #include "export/TextRules.h"
 #include "export/XMLSaveDoc.h"
 #include "taxdata/HojinZeiItem.h"
+#include "taxdata/TaxDataErrors.h"
 
 namespace kerna {
 namespace {
@@ -92,14 +93,15 @@ std::string MeetingDate() {
     return ReportDateText(*parts[0], *parts[1], *parts[2]);
 }
 
-// The audit date parts must be whole numbers; a cleared one stops the export.
+// The audit date parts must be whole numbers; a cleared one stops the export for a correction.
 std::string AuditDate() {
     int parts[3] = {};
     for (size_t i = 0; i < 3; ++i) {
         const std::optional<int> part = WholeNumber(StatementText(kAuditParts[i], "0"));
         if (!part) {
             throw EDataExportError(
-                std::string("決算書の設定「") + kAuditParts[i] + "」が整数ではありません。", "", 2);
+                std::string("決算書の設定「") + kAuditParts[i] + "」が整数ではありません。",
+                kSettingToCorrectAdvice, kSettingToCorrectCode);
         }
         parts[i] = *part;
     }

@@ -46,7 +46,7 @@ struct TRiekiSyobunKeisansyoItemValue {
 // Reads the statement from the opened user database (its main transaction, started here when
 // not active and committed on the way out) and the year-end amount of data's balance array.
 // Database errors pass on; an audit-date part that is not a whole number raises
-// EDataExportError code 2.
+// EDataExportError kSettingToCorrectCode, a notice the user corrects.
 TRiekiSyobunKeisansyoItemValue MakeAppropriation(const TZaimuDataLoad& data);
 
 // Appends "StatementAppropriationRetainedEarnings" under dataNode.

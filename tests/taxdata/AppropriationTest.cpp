@@ -13,6 +13,7 @@
 #include "export/DataExportError.h"
 #include "export/XMLSaveDoc.h"
 #include "taxdata/RiekiSyobun.h"
+#include "taxdata/TaxDataErrors.h"
 #include "tests/db/SettingsFixture.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/taxdata/TaxDataFixture.h"
@@ -276,9 +277,11 @@ TEST_F(AppropriationTest, AuditDatePartThatIsNotAWholeNumberStopsTheExport) {
             MakeAppropriation(data_);
             ADD_FAILURE() << "no error";
         } catch (const EDataExportError& e) {
-            EXPECT_EQ(e.Code, 2);
+            EXPECT_EQ(e.Code, kSettingToCorrectCode);
             EXPECT_EQ(std::string(e.what()),
                       std::string("決算書の設定「監査") + c.part + "」が整数ではありません。");
+            EXPECT_EQ(e.Detail,
+                      "決算書の設定を見直してから、もう一度[完了]ボタンを押してください。");
         }
         EXPECT_FALSE(db::DM().IBTransactionDAT.InTransaction()) << "committed on the way out";
     }

@@ -303,6 +303,54 @@ TEST_F(WizardPagesTest, NoticeStopKeepsTheWindowAndACorrectionFinishes) {
     EXPECT_TRUE(test::ReadFile(file) == test::ReadFile(kGolden)) << "not the golden file";
 }
 
+// The medical corporation REC 4 with its audit-year setting cleared: Finish stops with the
+// reason as a notice and the window stays for the correction (it closed as a failed write);
+// with the setting restored, Finish writes.
+TEST_F(WizardPagesTest, AClearedAuditDateKeepsTheWindowForTheCorrection) {
+    const auto auditYear = [](const char* text) {
+        test::RunIsql(std::string("UPDATE ACCREG SET ATEXT = '") + text +
+                          "' WHERE AGROUP = '決算書' AND ACODE = '監査年';\nCOMMIT;\n",
+                      Demo().UserDb(4));
+    };
+    auditYear(" ");
+    Start();
+    Next();
+    ChooseData(4);
+    Next();
+    Next();
+    ASSERT_EQ(Page(), "page9");
+    Next();
+    const std::string file = out_.File("medical.xml");
+    W<QLineEdit>("Edit4a").setText(QString::fromStdString(file));
+    Next();
+    ASSERT_EQ(Page(), "page5");
+    Next();
+    const bool stayed = form_->isVisible();
+    const RunResult stopped = form_->ResultCode();
+    const test::ShownMessage shown =
+        messages_.Shown().empty() ? test::ShownMessage{} : messages_.Shown().back();
+    if (stayed) {
+        // Corrected through the wizard's own open connection, which holds the data.
+        db::Transaction tr(db::DM().IBDatabaseDAT, db::kReadCommitted);
+        tr.StartTransaction();
+        db::Query(db::DM().IBDatabaseDAT, tr,
+                  "UPDATE ACCREG SET ATEXT = '38' WHERE AGROUP = '決算書' AND ACODE = '監査年'")
+            .ExecSQL();
+        tr.Commit();
+        Next();
+    }
+    auditYear("38");
+    ASSERT_TRUE(stayed) << shown.text;
+    EXPECT_EQ(stopped, RunResult::Cancelled);
+    EXPECT_EQ(shown.kind, MsgKind::Information);
+    EXPECT_EQ(shown.text,
+              "決算書の設定「監査年」が整数ではありません。\r"
+              "決算書の設定を見直してから、もう一度[完了]ボタンを押してください。\r");
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->ResultCode(), RunResult::Written);
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 TEST_F(WizardPagesTest, RefusedDataAsksAgainAndTheNextChoiceOpens) {
     // Operator 11 has no right on REC 3; the box's OK opens the selection again.
     Start({}, "11", "yamada");
