@@ -188,10 +188,10 @@ SharedProgress TForm1::SharedProgressWindow() {
             [this] { xAnimeProgressDialog1->CloseProgress(); }};
 }
 
-int TForm1::FetchSharedData() {
+int TForm1::FetchSharedData(std::string* sharedRowFolder) {
     EnsureSharedObjects();
     return kerna::FetchSharedData(db::OpeInfo().KyoyuDataAuto, *dataList_, *descriptor_,
-                                  SharedProgressWindow());
+                                  SharedProgressWindow(), sharedRowFolder);
 }
 
 int TForm1::StoreSharedData() {
@@ -260,8 +260,11 @@ int TForm1::SelectData(int /*mode*/, bool openDialog) {
             env.CurrentDataDir = SavedDataDir;
             continue;
         }
-        if (FetchSharedData() != 1) {
-            env.CurrentDataDir = SavedDataDir;
+        // A failed fetch opens the selection again on the shared row, so the user sees which
+        // data it was; a cancel there still goes back to the data chosen before.
+        std::string sharedRow;
+        if (FetchSharedData(&sharedRow) != 1) {
+            env.CurrentDataDir = sharedRow.empty() ? SavedDataDir : sharedRow;
             continue;
         }
         DataOpenResult opened = DataOpenResult::Stopped;

@@ -66,8 +66,9 @@ class TForm1 : public QWidget {
     bool PrepareEquityPage();
     void BuildSummary();
     // Shared-server data: fetched before a chosen data is connected, stored back after it has
-    // been released; 1 ready or stored (or nothing to do), 0 not.
-    int FetchSharedData();
+    // been released; 1 ready or stored (or nothing to do), 0 not. sharedRowFolder receives the
+    // working folder of a shared row whose fetch failed.
+    int FetchSharedData(std::string* sharedRowFolder = nullptr);
     int StoreSharedData();
 
   protected:

@@ -26,7 +26,8 @@ using test::Texts;
 using test::WhenModal;
 
 // Stands in for the data selection dialog: each launch takes the next answer (1 with a folder
-// chosen, anything else cancelled) and records the parameter lines it was given.
+// chosen, anything else cancelled) and records the parameter lines it was given and the data it
+// opened on (the row the real dialog focuses).
 class StandInSelection : public QObject, public ILaunchableProcess {
   public:
     struct Answer {
@@ -42,8 +43,14 @@ class StandInSelection : public QObject, public ILaunchableProcess {
         return launches;
     }
 
+    static std::vector<std::string>& OpenedOn() {
+        static std::vector<std::string> folders;
+        return folders;
+    }
+
     int Execute(bool) override {
         Launches().push_back(params_);
+        OpenedOn().push_back(Env().CurrentDataDir);
         deleteLater();
         if (Answers().empty()) return 2;
         const Answer answer = Answers().front();
@@ -64,6 +71,7 @@ class WizardPagesTest : public test::WizardDriver {
         RegisterProcess<StandInSelection>("BzDataSenkaku");
         StandInSelection::Answers().clear();
         StandInSelection::Launches().clear();
+        StandInSelection::OpenedOn().clear();
     }
     // The data page's button with the stand-in choosing the demo's data rec.
     void ChooseData(int rec) {
@@ -387,6 +395,32 @@ TEST_F(WizardPagesTest, SharedDataNotFetchedOpensTheSelectionAgain) {
                   "このデータは共有取得が行われていません。データ選択画面を開きます。"});
     EXPECT_EQ(Env().CurrentDataDir, Demo().DataDir(1));
     EXPECT_TRUE(form_->DataConnected);
+}
+
+// The shared REC 8 chosen with the automatic transfer on while its area on the file server is
+// gone: the fetch fails and the selection opens again on the shared row (it opened on REC 1, the
+// data chosen before); a cancel there goes back to REC 1.
+TEST_F(WizardPagesTest, AFailedSharedFetchReopensTheSelectionOnTheSharedRow) {
+    const std::string server = Demo().Path() + "/shared-server/BeldaData/Zaimu/data/0008";
+    Start();
+    Next();
+    ChooseData(1);
+    ASSERT_TRUE(form_->DataConnected);
+    db::OpeInfo().KyoyuDataAuto = true;
+    std::filesystem::rename(server, server + ".away");
+    StandInSelection::Answers().push_back({1, Demo().DataDir(8)});
+    StandInSelection::Answers().push_back({2, ""});
+    QTest::mouseClick(&W<QPushButton>("btnDataSentaku"), Qt::LeftButton);
+    std::filesystem::rename(server + ".away", server);
+    ASSERT_EQ(StandInSelection::OpenedOn().size(), 3u);
+    EXPECT_EQ(StandInSelection::OpenedOn()[1], Demo().DataDir(1));
+    EXPECT_EQ(StandInSelection::OpenedOn()[2], Demo().DataDir(8));
+    EXPECT_EQ(Env().CurrentDataDir, Demo().DataDir(1));
+    EXPECT_TRUE(form_->DataConnected);
+    const std::vector<std::string> texts = Texts(messages_.Shown());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.find("共有サーバーが起動していない") != std::string::npos;
+    })) << (texts.empty() ? "" : texts.back());
 }
 
 TEST_F(WizardPagesTest, CallerModeHasNoFilePageNoSuccessBoxAndNotifiesTheCaller) {
