@@ -136,6 +136,9 @@ TEST_F(DescriptorTest, MissingEmptyGarbledOrOlderFilesReadAsDefaults) {
     older.VersionMinor1 = 1;  // "9.1": the missing third part is 0
     TDataInfomationRec majorOnly;
     majorOnly.VersionMajor = 7;
+    // A STATUS that is there but no number is no free data: an unknown state, refused.
+    TDataInfomationRec noNumbers;
+    noNumbers.Status = kDataUnknown;
     const Case cases[] = {
         {"empty", "", {}},
         {"only blank lines", "\r\n\r\n", {}},
@@ -143,7 +146,7 @@ TEST_F(DescriptorTest, MissingEmptyGarbledOrOlderFilesReadAsDefaults) {
         {"numbers that are none",
          Utf8ToCp932("[DATASTS]\r\nSTATUS=abc\r\nSHARE_STATUS=\r\n"
                      "[DATAINFO]\r\nNENDO=1x\r\nVERSION1=a.b.c\r\n"),
-         {}},
+         noNumbers},
         {"older version",
          Utf8ToCp932("[DATASTS]\r\nSTATUS=2\r\nOPCODE=100000011\r\n"
                      "[DATAINFO]\r\nSHOUGOU=株式会社ミドリ工房\r\nVERSION1=9.1\r\n"),
