@@ -65,7 +65,9 @@ void TDM::ReportDbError(const DbError& error, const std::string& location,
         EnterFatal(translated + kRestartNote);
         return;
     }
-    if (!message.empty() && !error.IsNetworkError()) {
+    // Only the network error itself goes unshown: its reconnection tells the user when it
+    // fails. The other codes of a lost connection are shown, or the user would see nothing.
+    if (!message.empty() && error.StatusCode() != kIscNetworkError) {
         ShowError(message, "IBXエラーコード:" + std::to_string(error.StatusCode()) + "\r" +
                                error.what() + "\r" + translated);
     }

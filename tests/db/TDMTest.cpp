@@ -348,7 +348,11 @@ TEST_F(TDMTest, LostSystemConnectionIsReestablishedTogetherWithTheUserDatabase) 
     DM().DeleteLogonInfo();
     EXPECT_NE(LogText().find("Error=TDM.DeleteLogonInfo [335544856] "), std::string::npos)
         << LogText();
-    EXPECT_TRUE(messages_.Shown().empty());
+    // The failed deletion is told; the reconnection then succeeds without a word.
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_TRUE(messages_.Shown()[0].text.starts_with(
+        "ログイン情報の削除に失敗しました。\r\r[詳細情報]\rIBXエラーコード:335544856\r"))
+        << messages_.Shown()[0].text;
     EXPECT_FALSE(DM().InFatalState());
     ASSERT_TRUE(DM().IBDatabaseDEF.Connected());
     ASSERT_TRUE(DM().IBDatabaseDAT.Connected());
@@ -381,26 +385,28 @@ TEST_F(TDMTest, UserDatabaseThatDoesNotComeBackEndsTheApplication) {
     EXPECT_TRUE(DM().IBDatabaseDEF.Connected());
     EXPECT_FALSE(DM().IBDatabaseDAT.Connected());
     EXPECT_FALSE(verified) << "a missing file is no damage";
-    ASSERT_EQ(messages_.Shown().size(), 2u);
-    EXPECT_TRUE(messages_.Shown()[0].text.starts_with(
+    ASSERT_EQ(messages_.Shown().size(), 3u);
+    EXPECT_TRUE(messages_.Shown()[0].text.starts_with("ログイン情報の削除に失敗しました。"))
+        << messages_.Shown()[0].text;
+    EXPECT_TRUE(messages_.Shown()[1].text.starts_with(
         "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
         "使用中の可能性がありますので接続パスを確認して下さい。\r\r[詳細情報]\r"
         "IBXエラーコード:335544344\r"))
-        << messages_.Shown()[0].text;
-    EXPECT_EQ(messages_.Shown()[1].text,
+        << messages_.Shown()[1].text;
+    EXPECT_EQ(messages_.Shown()[2].text,
               "何らかの原因でネットワークが物理的に切断されている か "
               "Firebirdサービス(RDBMS)との通信が切断されました。\r\r[OK]ボタンを押すとアプリケー"
               "ションの終了処理に入ります。（[OK]後、何回かメッセージが表示される場合があります）"
               "\rアプリケーションが終了しましたら再起動して下さい。\r\r※注意 "
               "共有サーバーのデータ利用時は自動保管されません。\r");
-    EXPECT_EQ(messages_.Shown()[1].kind, MsgKind::Error);
+    EXPECT_EQ(messages_.Shown()[2].kind, MsgKind::Error);
     const std::vector<std::string> log = Lines(LogText());
     ASSERT_EQ(log.size(), 4u) << LogText();
     EXPECT_TRUE(log[1].starts_with("Error=TDM.DeleteLogonInfo [335544856] ")) << log[1];
     EXPECT_TRUE(log[3].starts_with("Error=TDM.fnAccDatConnected [335544344] ")) << log[3];
 
     DM().fnGetSysDef();  // nothing more once the application is ending
-    EXPECT_EQ(messages_.Shown().size(), 2u);
+    EXPECT_EQ(messages_.Shown().size(), 3u);
     EXPECT_EQ(Lines(LogText()).size(), 4u);
 }
 
@@ -411,6 +417,23 @@ TEST_F(TDMTest, NetworkErrorWithoutReconnectIsOnlyLogged) {
     EXPECT_EQ(messages_.TerminateCount(), 0);
     EXPECT_FALSE(DM().InFatalState());
     EXPECT_EQ(Lines(LastErrorText()).size(), 2u);
+}
+
+// The other codes of a lost connection are told: without the reconnection nothing else would.
+TEST_F(TDMTest, LostConnectionCodesOtherThanTheNetworkErrorAreShown) {
+    for (const int64_t code :
+         {335544648LL, 335544722LL, 335544726LL, 335544727LL, 335544741LL, 335544856LL}) {
+        SCOPED_TRACE(code);
+        const size_t before = messages_.Shown().size();
+        DbError lost("connection lost", code, -902);
+        DM().ReportDbError(lost, "TDM.fnGetSysDef", "設定の取得に失敗しました。", false);
+        ASSERT_EQ(messages_.Shown().size(), before + 1);
+        const std::string& text = messages_.Shown().back().text;
+        EXPECT_TRUE(text.starts_with("設定の取得に失敗しました。\r\r[詳細情報]\rIBXエラーコード:" +
+                                     std::to_string(code) + "\rconnection lost\r"))
+            << text;
+        EXPECT_EQ(messages_.TerminateCount(), 0);
+    }
 }
 
 TEST_F(TDMTest, CalcErrorShowsAndWritesTheFbErrorFiles) {
