@@ -185,6 +185,24 @@ COMMIT;
     EXPECT_TRUE(messages_.Shown().empty());
 }
 
+// Data maintenance drops a user database: the module's own connection to it goes first, the
+// file goes with the drop. A database that is not there is logged and answers false, without a
+// message of its own.
+TEST_F(TDMTest, DropDatabaseRemovesTheUserDatabaseFile) {
+    const std::string file = Env().CurrentDataDir + "/bdacc.fdb";
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false));
+    EXPECT_TRUE(DM().AccDatDropDatabase({}, {}));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(DM().IBDatabaseDAT.Connected());
+
+    EXPECT_FALSE(DM().AccDatDropDatabase({}, Env().CurrentDataDir));
+    EXPECT_NE(LastErrorText().find("Error=TDM.AccDatDropDatabase [335544344] "), std::string::npos)
+        << LastErrorText();
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_FALSE(DM().IBDatabaseDAT.Connected());
+    EXPECT_EQ(messages_.TerminateCount(), 0);
+}
+
 TEST_F(TDMTest, DeleteLogonInfoDeletesOnlyTheOperatorsRow) {
     ASSERT_TRUE(DM().fnAccDefConnected());
     InsertLogon(Env().OperatorKey);
