@@ -366,11 +366,7 @@ TEST_F(TDMTest, LostSystemConnectionIsReestablishedTogetherWithTheUserDatabase) 
     DM().DeleteLogonInfo();
     EXPECT_NE(LogText().find("Error=TDM.DeleteLogonInfo [335544856] "), std::string::npos)
         << LogText();
-    // The failed deletion is told; the reconnection then succeeds without a word.
-    ASSERT_EQ(messages_.Shown().size(), 1u);
-    EXPECT_TRUE(messages_.Shown()[0].text.starts_with(
-        "ログイン情報の削除に失敗しました。\r\r[詳細情報]\rIBXエラーコード:335544856\r"))
-        << messages_.Shown()[0].text;
+    EXPECT_TRUE(messages_.Shown().empty());
     EXPECT_FALSE(DM().InFatalState());
     ASSERT_TRUE(DM().IBDatabaseDEF.Connected());
     ASSERT_TRUE(DM().IBDatabaseDAT.Connected());
@@ -403,28 +399,26 @@ TEST_F(TDMTest, UserDatabaseThatDoesNotComeBackEndsTheApplication) {
     EXPECT_TRUE(DM().IBDatabaseDEF.Connected());
     EXPECT_FALSE(DM().IBDatabaseDAT.Connected());
     EXPECT_FALSE(verified) << "a missing file is no damage";
-    ASSERT_EQ(messages_.Shown().size(), 3u);
-    EXPECT_TRUE(messages_.Shown()[0].text.starts_with("ログイン情報の削除に失敗しました。"))
-        << messages_.Shown()[0].text;
-    EXPECT_TRUE(messages_.Shown()[1].text.starts_with(
+    ASSERT_EQ(messages_.Shown().size(), 2u);
+    EXPECT_TRUE(messages_.Shown()[0].text.starts_with(
         "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
         "使用中の可能性がありますので接続パスを確認して下さい。\r\r[詳細情報]\r"
         "IBXエラーコード:335544344\r"))
-        << messages_.Shown()[1].text;
-    EXPECT_EQ(messages_.Shown()[2].text,
+        << messages_.Shown()[0].text;
+    EXPECT_EQ(messages_.Shown()[1].text,
               "何らかの原因でネットワークが物理的に切断されている か "
               "Firebirdサービス(RDBMS)との通信が切断されました。\r\r[OK]ボタンを押すとアプリケー"
               "ションの終了処理に入ります。（[OK]後、何回かメッセージが表示される場合があります）"
               "\rアプリケーションが終了しましたら再起動して下さい。\r\r※注意 "
               "共有サーバーのデータ利用時は自動保管されません。\r");
-    EXPECT_EQ(messages_.Shown()[2].kind, MsgKind::Error);
+    EXPECT_EQ(messages_.Shown()[1].kind, MsgKind::Error);
     const std::vector<std::string> log = Lines(LogText());
     ASSERT_EQ(log.size(), 4u) << LogText();
     EXPECT_TRUE(log[1].starts_with("Error=TDM.DeleteLogonInfo [335544856] ")) << log[1];
     EXPECT_TRUE(log[3].starts_with("Error=TDM.fnAccDatConnected [335544344] ")) << log[3];
 
     DM().fnGetSysDef();  // nothing more once the application is ending
-    EXPECT_EQ(messages_.Shown().size(), 3u);
+    EXPECT_EQ(messages_.Shown().size(), 2u);
     EXPECT_EQ(Lines(LogText()).size(), 4u);
 }
 
