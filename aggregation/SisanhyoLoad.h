@@ -23,7 +23,7 @@ class Query;
 }
 
 // Loading failed and the user has been told; the aggregation must not go on with balances
-// that are only partly loaded.
+// that are only partly loaded: a file from them would state wrong amounts as the books'.
 class ELoadAborted : public std::runtime_error {
   public:
     ELoadAborted() : std::runtime_error("試算表読込") {}

@@ -65,11 +65,15 @@ void TDM::ReportDbError(const DbError& error, const std::string& location,
         EnterFatal(translated + kRestartNote);
         return;
     }
-    if (!message.empty() && !error.IsNetworkError()) {
+    // A lost connection that is re-established speaks through the reconnection (mended
+    // quietly, or the fatal message). The network error itself is never shown; the other codes
+    // of a lost connection are, when no reconnection follows, or the failure would be silent.
+    const bool reconnects = reconnect && error.IsNetworkError();
+    if (!message.empty() && error.StatusCode() != kIscNetworkError && !reconnects) {
         ShowError(message, "IBXエラーコード:" + std::to_string(error.StatusCode()) + "\r" +
                                error.what() + "\r" + translated);
     }
-    if (reconnect && error.IsNetworkError()) Reconnect();
+    if (reconnects) Reconnect();
 }
 
 void TDM::CloseDead(Database& db) {

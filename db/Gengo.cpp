@@ -10,6 +10,8 @@ TGengoRec Era(const char* name, const char* sign, int year, unsigned month, unsi
 
 }  // namespace
 
+// 令和 heads the built-in eras: without it a date from 1 May 2019 on would read as 平成 31 and
+// later, a year that never existed.
 const TGengoArray& BuiltInGengo() {
     static const TGengoArray eras{
         Era("令和", "R", 2019, 5, 1),  Era("平成", "H", 1989, 1, 8), Era("昭和", "S", 1926, 12, 25),

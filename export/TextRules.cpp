@@ -50,6 +50,8 @@ size_t ReadQuoted(const std::string& text, size_t pos, std::string& item) {
 
 }  // namespace
 
+// Blanks inside an unquoted item stay in it, unlike a comma text that also splits at blanks:
+// the caller's output file name ("…/My Documents/決算.xml") would otherwise lose its end.
 void TMojiBunkatu::Split(const std::string& text) {
     Clear();
     size_t pos = 0;

@@ -45,7 +45,8 @@ void TDataInfomation::RefreshIniFile(const std::string& folder, const std::strin
         if (!dm.fnAccDatConnected({}, folder, false)) return;
         const bool read = GetDataInfoRec(rec);
         dm.AccDatRelease(folder, false, false);
-        // Facts that could not be read must not replace those on file.
+        // Facts that could not be read must not replace those on file: a reset section would
+        // wipe the name, the period and the counts that the list shows of this data.
         if (!read) return;
     }
     WriteIniFile(folder, section, rec);

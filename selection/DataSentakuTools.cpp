@@ -125,7 +125,7 @@ void TDataSentaku::RefreshBegin() {
     try {
         ctl_.RenumberDataList();
     } catch (const db::DbError& e) {
-        db::DM().ReportDbError(e, "TDataSentaku.DataListRefresh", kRefreshFailed, true);
+        db::DM().ReportDbError(e, "TDataSentakuBox.DataListRefresh", kRefreshFailed, true);
     } catch (const std::exception& e) {
         db::ShowError(kRefreshFailed, e.what());
     }
@@ -225,6 +225,8 @@ bool TDataSentaku::ReadDetails(int gridRow, TDataDetails& details) {
     TDataListRec& row = MutableRow(gridRow);
     details = {};
     details.Folder = row.WorkFolder;
+    // A row without a user database has no facts to show, and the box's OK would write its
+    // name into a database that is not there: it is refused with the missing-data notice.
     if (!UserDatabaseExists(Mode(), details.Folder)) {
         ShowMessage(MsgKind::Warning, kNoData);
         return false;

@@ -71,7 +71,10 @@ bool ReadConnectionSection(AppEnvironment& env, int mode) {
     env.ServerHost = ini.ReadString(s, "HOSTNAME");
     env.GoGlobal = UpperAscii(ini.ReadString(s, "GOGLOBAL")) == "YES";
     env.GroupMode = UpperAscii(ini.ReadString(s, "GROUP")) == "YES";
-    env.SystemDbDir = NativeFromStored(ini.ReadString(s, "SYSDIR"));
+    // The folder keeps its case: our file systems tell "Data" from "DATA". A server's folder is
+    // the server's own string; only a folder on this computer takes our separator.
+    const std::string sysDir = ini.ReadString(s, "SYSDIR");
+    env.SystemDbDir = mode == 0 ? NativeFromStored(sysDir) : sysDir;
     env.DbUser = UpperAscii(ini.ReadString(s, "USER"));
     env.DbPassword = LowerAscii(ini.ReadString(s, "PASSWORD"));
     return true;

@@ -133,7 +133,9 @@ LogonRow RunLogonProcedure(const AppEnvironment& env, int code, const std::strin
     return row;
 }
 
-// The operator's name; a failure leaves it empty, as the dialog ignores it.
+// The operator's name; a failure leaves it empty, as the dialog ignores it. The office flag
+// (JIMUSHO) and the My Number administrator flag (MYNUMBER_ADM) are not taken: nothing in the
+// wizard or the export depends on either, and a value nobody reads would only mislead.
 std::string ReadOperatorName(const AppEnvironment& env, int code) {
     db::TDM& dm = DM();
     db::OwnTransaction own(dm.IBTransactionDEF);

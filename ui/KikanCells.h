@@ -44,8 +44,8 @@ struct KikanLayout {
     bool WithClosing = true;    // whether the closing cell can be selected
 };
 
-// The cells of one fiscal year; withClosing lets the closing cell take part. The closing day
-// must be valid.
+// The cells of one fiscal year; withClosing lets the closing cell take part. With an invalid
+// closing day every date stands for its own period end.
 KikanLayout LayOutKikan(int closingDay, const Date& bookkeepingStart, const Date& fiscalEnd,
                         const Date& fiscalStart, bool withClosing);
 

@@ -52,10 +52,9 @@ QSize TxKikanPanel16::sizeHint() const {
 
 void TxKikanPanel16::SetKikan(int closingDay, const Date& bookkeepingStart, const Date& fiscalEnd,
                               const Date& fiscalStart) {
-    if (!IsValidClosingDay(closingDay)) {
-        QApplication::beep();
-        return;
-    }
+    // An invalid closing day is told by a beep; the cells still follow this data's own dates
+    // (each date is its own period end), never the layout of the data shown before.
+    if (!IsValidClosingDay(closingDay)) QApplication::beep();
     layout_ = LayOutKikan(closingDay, bookkeepingStart, fiscalEnd, fiscalStart, KESSAN());
     stno_ = layout_.FirstCell;
     edno_ = kikanMove_ ? layout_.LastCell : stno_;

@@ -95,6 +95,8 @@ WriteResult RunFinish(THojinZeiDataExport& exporter, DifferencePolicy policy) {
     try {
         written = WriteChecked(exporter, policy);
     } catch (...) {
+        // The assignments confirmed by Finish go into the data whatever stopped the file, as
+        // after an export error: a full disk must not cost the user the equity assignments.
         SaveLinkageSettings(exporter.TargetKind);
         throw;
     }

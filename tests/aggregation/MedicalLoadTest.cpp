@@ -387,6 +387,32 @@ TEST_F(MedicalTest, ResultLinesAreNamedBySignForTheCorporation) {
     EXPECT_TRUE(messages_.Shown().empty());
 }
 
+// The names query fails after the balances were loaded (its column has gone): the failure is
+// shown with the calculation context and written to the error files, the lines keep the names
+// they were loaded with, and the summing goes on. With the salary of 2,000,000 more the business
+// result is a loss (P42 -1,550,000 as above) that the names would have called 事業損失.
+TEST_F(MedicalTest, FailedNamesQueryIsToldAndTheLinesKeepTheirNames) {
+    Alter(
+        "INSERT INTO SIWAKE (REC, DENDATE, KIKAN, KARI_KMK, KASI_KMK, KINGAKU, SCODE) "
+        "VALUES (9, '2024-12-25', 11, 211, 201, 2000000, '01');");
+    Load();
+    const std::string loadedName = At(42).KNAME;
+    db::DM().IBDatabaseDAT.Disconnect();
+    Alter("ALTER TABLE ACCTOTALNAME ALTER COLUMN MODIFY TO MODIFY_OLD;");
+    ASSERT_TRUE(db::DM().fnAccDatConnected({}, Env().CurrentDataDir, false));
+    Sum(1, 16);
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    const std::string& text = messages_.Shown()[0].text;
+    EXPECT_TRUE(text.starts_with("合計名称読込\r\nErrCode<")) << text;
+    EXPECT_NE(text.find("SQLCODE<-206>"), std::string::npos) << text;
+    EXPECT_EQ(messages_.Shown()[0].kind, MsgKind::Error);
+    EXPECT_TRUE(test::ReadFile(Env().SuiteDir + "/FB_ERROR.TXT").starts_with(text));
+    EXPECT_EQ(At(42).ZANDAKA, Yen(-1550000));
+    EXPECT_EQ(At(42).KNAME, loadedName);
+    EXPECT_NE(At(42).KNAME, "事業損失");
+    EXPECT_FALSE(db::DM().IBTransactionDAT.InTransaction()) << "rolled back";
+}
+
 // 1..8 of the twelve-month year: 給与 only 300,000, no interest and no taxes, so
 // P41 = 150,000 + 300,000 = 450,000 and P49 = P42 = 1,000,000 - 450,000 = 550,000.
 // A six-month year asked for 1..8 is summed over 1..16 (P49 401,000 as above).

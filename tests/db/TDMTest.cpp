@@ -185,6 +185,24 @@ COMMIT;
     EXPECT_TRUE(messages_.Shown().empty());
 }
 
+// Data maintenance drops a user database: the module's own connection to it goes first, the
+// file goes with the drop. A database that is not there is logged and answers false, without a
+// message of its own.
+TEST_F(TDMTest, DropDatabaseRemovesTheUserDatabaseFile) {
+    const std::string file = Env().CurrentDataDir + "/bdacc.fdb";
+    ASSERT_TRUE(DM().fnAccDatConnected({}, {}, false));
+    EXPECT_TRUE(DM().AccDatDropDatabase({}, {}));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(DM().IBDatabaseDAT.Connected());
+
+    EXPECT_FALSE(DM().AccDatDropDatabase({}, Env().CurrentDataDir));
+    EXPECT_NE(LastErrorText().find("Error=TDM.AccDatDropDatabase [335544344] "), std::string::npos)
+        << LastErrorText();
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_FALSE(DM().IBDatabaseDAT.Connected());
+    EXPECT_EQ(messages_.TerminateCount(), 0);
+}
+
 TEST_F(TDMTest, DeleteLogonInfoDeletesOnlyTheOperatorsRow) {
     ASSERT_TRUE(DM().fnAccDefConnected());
     InsertLogon(Env().OperatorKey);
@@ -411,6 +429,23 @@ TEST_F(TDMTest, NetworkErrorWithoutReconnectIsOnlyLogged) {
     EXPECT_EQ(messages_.TerminateCount(), 0);
     EXPECT_FALSE(DM().InFatalState());
     EXPECT_EQ(Lines(LastErrorText()).size(), 2u);
+}
+
+// The other codes of a lost connection are told: without the reconnection nothing else would.
+TEST_F(TDMTest, LostConnectionCodesOtherThanTheNetworkErrorAreShown) {
+    for (const int64_t code :
+         {335544648LL, 335544722LL, 335544726LL, 335544727LL, 335544741LL, 335544856LL}) {
+        SCOPED_TRACE(code);
+        const size_t before = messages_.Shown().size();
+        DbError lost("connection lost", code, -902);
+        DM().ReportDbError(lost, "TDM.fnGetSysDef", "設定の取得に失敗しました。", false);
+        ASSERT_EQ(messages_.Shown().size(), before + 1);
+        const std::string& text = messages_.Shown().back().text;
+        EXPECT_TRUE(text.starts_with("設定の取得に失敗しました。\r\r[詳細情報]\rIBXエラーコード:" +
+                                     std::to_string(code) + "\rconnection lost\r"))
+            << text;
+        EXPECT_EQ(messages_.TerminateCount(), 0);
+    }
 }
 
 TEST_F(TDMTest, CalcErrorShowsAndWritesTheFbErrorFiles) {

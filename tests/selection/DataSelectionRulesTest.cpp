@@ -1,6 +1,7 @@
 // The data selection's rules without a window or database: the full-width folding of the name
 // filter, the five filters, the stored sort column, the function keys and hints under
-// processing type 3, the keys and timing of the incremental search, and the lock column's click.
+// processing type 3, the keys and timing of the incremental search, the lock column's click, and
+// the order of the version list.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include "selection/FullWidth.h"
 #include "selection/FunctionKeys.h"
 #include "selection/IncrementalSearch.h"
+#include "selection/SeihinVersionList.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestInstallation.h"
 
 namespace kerna {
 namespace {
@@ -144,6 +148,34 @@ TEST(DataKensakuTest, SortKindOfEachColumn) {
     const std::pair<int, int> kinds[] = {
         {kNoSortColumn, 1}, {0, 1}, {1, 7}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
     for (const auto& [column, kind] : kinds) EXPECT_EQ(SortKindOfColumn(column), kind) << column;
+}
+
+// The version list of the search dialog: the built-in entries, then the registered ones in the
+// store's order; sorted by major and minor1 either way, and with keepFirst the first entry (a
+// fixed first line) stays on top.
+TEST(SeihinVersionListTest, SortsByMajorThenMinorKeepingTheFirstWhenAsked) {
+    test::TempDir dir;
+    const std::string registry = dir.File("registry.ini");
+    test::TestInstallation::WriteSjis(
+        registry,
+        "[SOFTWARE\\Belda]\r\n"
+        "[SOFTWARE\\Belda\\BeldaZaimu12]\r\nVersion=5.0.0\r\nType=13版\r\n"
+        "[SOFTWARE\\Belda\\BeldaZaimu07]\r\nVersion=0.5.0\r\nType=評価\r\n"
+        "[SOFTWARE\\Belda\\BeldaZaimu10b]\r\nVersion=2.1.0\r\nType=10版改\r\n");
+    const ProductLocation product{"SOFTWARE\\Belda", "BeldaZaimu", {}};
+    TSeihinVersionList list;
+    list.LoadVersions(product, registry, false);
+    using Names = std::vector<std::string>;
+    ASSERT_EQ(list.Names(), (Names{"09版", "10版", "11版", "13版", "評価", "10版改"}));
+    list.SortVersions(false, false);
+    EXPECT_EQ(list.Names(), (Names{"評価", "09版", "10版", "10版改", "11版", "13版"}));
+    list.SortVersions(true, false);
+    EXPECT_EQ(list.Names(), (Names{"13版", "11版", "10版改", "10版", "09版", "評価"}));
+    list.LoadVersions(product, registry, false);
+    list.SortVersions(true, true);
+    EXPECT_EQ(list.Names(), (Names{"09版", "13版", "11版", "10版改", "10版", "評価"}));
+    list.SortVersions(false, true);
+    EXPECT_EQ(list.Names(), (Names{"09版", "評価", "10版", "10版改", "11版", "13版"}));
 }
 
 TEST(FunctionKeysTest, TypeThreeLeavesOnlyEscAndChoosing) {

@@ -36,6 +36,7 @@
 #include "selection/DataSentaku.h"
 #include "selection/DataSentakuBox.h"
 #include "selection/DataShosaiBox.h"
+#include "selection/DataVerify.h"
 #include "selection/DescriptorFile.h"
 #include "selection/SharedAreaBox.h"
 #include "selection/VirtualKey.h"
@@ -708,6 +709,46 @@ TEST_F(DataSentakuBoxTest, SharedButtonsFetchAndStoreTheSharedRow) {
     for (const test::ShownMessage& m : messages_.Shown()) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"共有データの取得を行います。よろしいですか？",
                                                "共有データの保管を行います。よろしいですか？"}));
+}
+
+// 共有保管 of a working copy that the verification finds broken: the damage is told and marked in
+// the working copy's descriptor, nothing is asked and the server copy stays as it was, still
+// fetched. (The catalogue's mark needs a working folder below a "data" folder, which this
+// test's catalogue copy does not have.)
+TEST_F(DataSentakuBoxTest, SharedStoreOfABrokenWorkingCopyStoresNothing) {
+    Env().SystemDir = "/";
+    const std::string serverLocal = sys_.File("server/0008");
+    const std::string work = sys_.File("0008");
+    CopyData(1, serverLocal);
+    ExecSystem("UPDATE DATALIST SET PASNAME='/" + serverLocal +
+               "',KYOYULOCK=0,NETDRIVE=1 WHERE REC=8");
+    db::OpeInfo().KyoyuDataAuto = false;
+    db::DM().DataCorruptionCheck = 1;
+    db::DM().VerifyCallback = RunVerifyHook;
+    Hooks().VerifyHook = VerifyDataFile;
+    std::string serverBefore;
+    LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
+        const int row = RowOfRec(box, 8);
+        ClickRow(box, row);
+        messages_.Answer(MsgResult::Ok);
+        Click(box, "btnShareGet");
+        ASSERT_EQ(box.Selection().Row(row).KYOYULOCK, 1);
+        serverBefore = test::ReadFile(serverLocal + "/bdacc.fdb");
+        test::WriteFile(work + "/bdacc.fdb", std::string(65536, 'x'));
+        ASSERT_TRUE(Child<QPushButton>(box, "btnShareStore").isEnabled());
+        Click(box, "btnShareStore");
+        box.reject();
+    });
+    EXPECT_EQ(test::ReadFile(serverLocal + "/bdacc.fdb"), serverBefore);
+    EXPECT_EQ(Column(8, "KYOYULOCK"), "1");
+    EXPECT_EQ(Descriptor(serverLocal).ShareStatus, 2);
+    EXPECT_EQ(Descriptor(work).Status, 10);
+    std::vector<std::string> texts;
+    for (const test::ShownMessage& m : messages_.Shown()) texts.push_back(m.text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "共有データの取得を行います。よろしいですか？");
+    EXPECT_TRUE(texts[1].starts_with("データ検証の結果、このデータは破損している恐れがあります。"))
+        << texts[1];
 }
 
 // 共有取得 on the free row of area 9 opens "共有データの選択": a local folder is refused, the

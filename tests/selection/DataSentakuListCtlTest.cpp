@@ -10,6 +10,7 @@
 #include "db/OperatorSettings.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
+#include "selection/DataKensaku.h"
 #include "selection/DataSentakuListCtl.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
@@ -594,6 +595,74 @@ TEST_F(DataSentakuListCtlTest, AnotherDataPlaceKeepsToItsOwnRows) {
     EXPECT_EQ(Column("SELECT REC FROM DATALIST_EX WHERE DATAPLACEREC = 3 ORDER BY REC"),
               (std::vector<int>{1, 130}));
     EXPECT_EQ(Column("SELECT REC FROM DATALIST ORDER BY REC"), std::vector<int>{1});
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// The search conditions of an operator's list: a missing row is inserted empty, the search
+// dialog's write keeps every condition (the sort in the table's own numbering: grid column 2,
+// the name, is stored as 1), the close writes only the sort.
+TEST_F(DataSentakuListCtlTest, SearchConditionsAreKeptPerOperatorAndList) {
+    TDataKensakuRec rec;
+    rec.OpCode = 100000010;
+    rec.ListType = 0;
+    ASSERT_TRUE(SelectKensakuRecord(rec));
+    EXPECT_EQ(rec.Active, 0);
+    EXPECT_EQ(rec.Code, "");
+    EXPECT_EQ(rec.SortColumn, 0);
+
+    rec.Active = 1;
+    rec.DataType = -13;
+    rec.CodeType = 2;
+    rec.Code = "A1";
+    rec.Name = "ベルダ";
+    rec.Tanto = 7;
+    rec.Version = "2.0";
+    rec.VersionName = "10版";
+    rec.SortColumn = 2;
+    rec.SortDescending = true;
+    ASSERT_TRUE(UpdateKensakuRecord(rec));
+    {
+        db::Transaction tr(DM().IBDatabaseDEF, db::kReadCommitted);
+        tr.StartTransaction();
+        db::Query stored(DM().IBDatabaseDEF, tr,
+                         "SELECT SORTCOL,SORTTYPE FROM KENSAKUJYOKEN WHERE OPCODE=100000010 "
+                         "AND LISTTYPE=0");
+        stored.Open();
+        ASSERT_TRUE(stored.Next());
+        EXPECT_EQ(stored.AsInteger("SORTCOL"), 1);
+        EXPECT_EQ(stored.AsInteger("SORTTYPE"), 1);
+    }
+    TDataKensakuRec other;
+    other.OpCode = 100000011;
+    ASSERT_TRUE(SelectKensakuRecord(other));
+    EXPECT_EQ(other.Active, 0) << "another operator keeps his own";
+
+    TDataKensakuRec read;
+    read.OpCode = rec.OpCode;
+    ASSERT_TRUE(SelectKensakuRecord(read));
+    EXPECT_EQ(read.Active, 1);
+    EXPECT_EQ(read.DataType, -13);
+    EXPECT_EQ(read.CodeType, 2);
+    EXPECT_EQ(read.Code, "A1");
+    EXPECT_EQ(read.Name, "ベルダ");
+    EXPECT_EQ(read.Tanto, 7);
+    EXPECT_EQ(read.Version, "2.0");
+    EXPECT_EQ(read.VersionName, "10版");
+    EXPECT_EQ(read.SortColumn, 2);
+    EXPECT_TRUE(read.SortDescending);
+
+    // The close writes the sort alone; the conditions on file stay.
+    TDataKensakuRec sortOnly;
+    sortOnly.OpCode = rec.OpCode;
+    sortOnly.SortColumn = 1;
+    ASSERT_TRUE(UpdateKensakuSort(sortOnly));
+    read = {};
+    read.OpCode = rec.OpCode;
+    ASSERT_TRUE(SelectKensakuRecord(read));
+    EXPECT_EQ(read.SortColumn, 1);
+    EXPECT_FALSE(read.SortDescending);
+    EXPECT_EQ(read.Code, "A1");
+    EXPECT_EQ(read.VersionName, "10版");
     EXPECT_TRUE(messages_.Shown().empty());
 }
 

@@ -39,6 +39,7 @@
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TempDir.h"
 
 namespace kerna {
 namespace {
@@ -346,6 +347,31 @@ TEST_F(DataSentakuServerTest, DataInUseIsChosenAndAFreeAreaCannotBeLocked) {
     ASSERT_FALSE(messages_.Shown().empty());
     EXPECT_NE(messages_.Shown().back().text.find("のため処理が行えません。"), std::string::npos)
         << messages_.Shown().back().text;
+}
+
+// 更新 renumbers the areas added after the catalogue's areas; when the catalogue refuses (a
+// trigger here fails every renumbering), the failure is logged under the window's operation and
+// told, and the rows are still refreshed.
+TEST_F(DataSentakuServerTest, AFailedRenumberingIsToldAndTheRowsAreStillRefreshed) {
+    ExecSystem("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (130, 10000, '')");
+    ExecSystem(
+        "CREATE TRIGGER KERNA_TEST_NO_RENUMBER FOR DATALIST BEFORE UPDATE AS "
+        "BEGIN IF (NEW.REC <> OLD.REC) THEN NEW.REC = 1 / 0; END");
+    int refreshedRows = 0;
+    LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
+        messages_.Answer(MsgResult::Yes);
+        QTest::mouseClick(&Child<QPushButton>(box, "btnRefresh"), Qt::LeftButton);
+        refreshedRows = box.Selection().RowCount();
+        box.reject();
+    });
+    ExecSystem("DROP TRIGGER KERNA_TEST_NO_RENUMBER");
+    ExecSystem("DELETE FROM DATALIST WHERE GROUPID=10000 AND REC>120");
+    EXPECT_GT(refreshedRows, 0);
+    ASSERT_GE(messages_.Shown().size(), 2u);
+    EXPECT_TRUE(messages_.Shown()[1].text.starts_with("データリストの更新に失敗しました。"))
+        << messages_.Shown()[1].text;
+    const std::string log = test::ReadFile(Env().LogDir + "/ErrFbAccess.txt");
+    EXPECT_NE(log.find("Error=TDataSentakuBox.DataListRefresh ["), std::string::npos) << log;
 }
 
 }  // namespace

@@ -19,8 +19,10 @@
 #include "common/AppEnvironment.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
+#include "selection/DataVerify.h"
 #include "selection/DescriptorFile.h"
 #include "selection/SharedTransfer.h"
+#include "shell/ProcessLauncher.h"
 #include "tests/support/DemoSuiteTest.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
@@ -578,6 +580,35 @@ TEST_F(SharedMergedTest, MembersAreFetchedAndTheStoreReplacesTheServersMembers) 
     EXPECT_EQ(State(mergedLocal_ + "/01").ShareStatus, 1);
     EXPECT_EQ(State(mergedLocal_).ShareStatus, 1);
     EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// The store at the wizard's close verifies the data and its members: a member whose working copy
+// is broken stops it with the message, and the server keeps every copy, still fetched.
+TEST_F(SharedMergedTest, ABrokenMemberIsNeverStoredAtTheClose) {
+    TDataSentakuRec row = Row();
+    ASSERT_EQ(FetchSharedRow(list_, descriptor_, row, false), 1);
+    const Files parentBefore = ReadFiles(mergedLocal_);
+    const Files memberBefore = ReadFiles(mergedLocal_ + "/02");
+    test::WriteFile(mergedWork_ + "/02/bdacc.fdb", std::string(65536, 'x'));
+    db::TDM& dm = db::DM();
+    dm.DataCorruptionCheck = 1;
+    dm.VerifyCallback = RunVerifyHook;
+    Hooks().VerifyHook = VerifyDataFile;
+    Env().CurrentDataDir = mergedWork_;
+    db::OpeInfo().KyoyuDataAuto = true;
+    const int stored = StoreSharedData(list_, descriptor_, progress_.Progress());
+    Hooks() = {};
+    EXPECT_EQ(stored, 0);
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0].text,
+              "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。\r"
+              "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
+    EXPECT_EQ(messages_.Shown()[0].kind, MsgKind::Information);
+    EXPECT_EQ(ReadFiles(mergedLocal_), parentBefore);
+    EXPECT_EQ(ReadFiles(mergedLocal_ + "/02"), memberBefore);
+    EXPECT_EQ(KyoyuLock(6), 1);
+    EXPECT_EQ(State(mergedLocal_).ShareStatus, 2);
+    EXPECT_EQ(progress_.events.back(), "close");
 }
 
 // A member that cannot be fetched fails the whole data: not fetched, every server copy free.

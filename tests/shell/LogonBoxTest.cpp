@@ -180,6 +180,19 @@ TEST_F(LogonBoxTest, ConnectionFailuresShowTheReasonsOfTheModeAndStay) {
     }
 }
 
+// Any other error of the connection: the two lines and the code with its explanation.
+TEST_F(LogonBoxTest, AnotherConnectionErrorShowsItsCodeAndStays) {
+    test::WriteFile(SystemDb(), std::string(32768, 'x'));
+    Open();
+    EXPECT_EQ(LogOn("10", "demo"),
+              std::vector<std::string>{"財務システムデータベースの接続処理に失敗しました。\r"
+                                       "[例外内容]\r(IBXエラーコード:335544323) "
+                                       "（指定されたファイルは有効なデータベースではありません）"});
+    EXPECT_EQ(messages.Shown().back().kind, MsgKind::Information);
+    ExpectStillOpen();
+    EXPECT_FALSE(db::DM().IBDatabaseDEF.Connected());
+}
+
 TEST_F(LogonBoxTest, ClientServerNeedsAHostAndAFolder) {
     SetIniValue("APPLICATION", "CONNECT", "1");
     const std::pair<const char*, const char*> cases[] = {

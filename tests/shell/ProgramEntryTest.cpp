@@ -148,5 +148,16 @@ TEST_F(ProgramEntryTest, ASettingsFolderThatCannotBeMadeEndsWithItsReason) {
     EXPECT_EQ(test::ReadFile(install.DataRoot() + "/ini"), "not a folder");
 }
 
+// InitApplication's failures end the start with their own text: a connection ini that cannot
+// be made (a folder stands in its place), with the display name still empty.
+TEST_F(ProgramEntryTest, InitApplicationFailureShowsItsTextAndEnds) {
+    std::filesystem::create_directories(install.DataRoot() + "/BeldaZaimu.ini");
+    const std::string shown = RunToEnd({});
+    EXPECT_NE(shown.find("アプリケーションの初期設定がおこなわれていないため\nを終了します。"),
+              std::string::npos)
+        << shown;
+    EXPECT_TRUE(std::filesystem::is_directory(install.DataRoot() + "/BeldaZaimu.ini"));
+}
+
 }  // namespace
 }  // namespace kerna

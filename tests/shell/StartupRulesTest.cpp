@@ -181,6 +181,21 @@ TEST_F(EnvironmentTest, ExistingConnectionIniIsReadAndKept) {
     EXPECT_EQ(IniFile(path).ReadString("MAINFORM", "X"), "1");
 }
 
+// A folder on this computer takes our separator; the server's folder is its own string.
+TEST_F(EnvironmentTest, ServerFolderOfTheConnectionIniPassesUnchanged) {
+    const std::string path = install.DataRoot() + "/BeldaZaimu.ini";
+    TestInstallation::WriteSjis(
+        path,
+        "[APPLICATION]\r\nCONNECT=1\r\n[LOCAL]\r\nSYSDIR=\\srv\\Kaikei\\data\r\n"
+        "[SERVER]\r\nHOSTNAME=datasrv\r\nSYSDIR=d:\\BeldaData\\zaimu\\data\r\n");
+    SetupEnvironment(info, env);
+    ASSERT_TRUE(ReadConnectionSection(env, 0));
+    EXPECT_EQ(env.SystemDbDir, "/srv/Kaikei/data");
+    ASSERT_TRUE(ReadConnectionSection(env, 1));
+    EXPECT_EQ(env.SystemDbDir, "d:\\BeldaData\\zaimu\\data");
+    EXPECT_EQ(env.ServerHost, "datasrv");
+}
+
 TEST_F(EnvironmentTest, ConnectionIniWithoutLocalSectionIsRewritten) {
     const std::string path = install.DataRoot() + "/BeldaZaimu.ini";
     test::WriteFile(path, std::string("\xff\xfe\x00garbage\x81", 11));

@@ -1,6 +1,6 @@
 // The 16-cell period selector on a form, driven with the mouse and the keyboard: the cells of
 // twelve-month, short and mid-year fiscal years, selecting with drag and arrows, committing,
-// focus handling, colours and the guard against an invalid closing day.
+// focus handling, colours and the layout of an invalid closing day.
 
 #include <gtest/gtest.h>
 
@@ -409,16 +409,22 @@ TEST(TxKikanPanel16, SelectedConfirmedAndDisabledColours) {
     EXPECT_EQ(form.DrawnBackground(5), kNavy);
 }
 
-TEST(TxKikanPanel16, AnInvalidClosingDayLeavesThePanelAsItWas) {
+// An invalid closing day beeps and lays the new data out from its own dates, each date its own
+// period end: the fiscal end of 31 December is eleven months after the start of 1 January (cell
+// 14, the closing cell 15), the books start in March (cell 2), and every month cell shows the
+// start's month, since no month is added. The previous data's six months must not stay.
+TEST(TxKikanPanel16, AnInvalidClosingDayLaysOutFromTheUnchangedDates) {
     PanelForm form;
-    form.FirstYearOfMonths(6);
-    form.panel->SetStno(1);
     for (int closingDay : {0, 29, 31}) {
         SCOPED_TRACE(closingDay);
-        form.panel->SetKikan(closingDay, D(2024, 1, 1), D(2024, 12, 31), D(2024, 1, 1));
-        EXPECT_EQ(form.panel->LastNo(), 7);
-        EXPECT_EQ(form.Captions(8), "4 5 6 ・ 7 8 9 決");
-        EXPECT_EQ(form.Range(), std::make_pair(1, 7));
+        form.FirstYearOfMonths(6);
+        ASSERT_EQ(form.panel->LastNo(), 7);
+        form.panel->SetKikan(closingDay, D(2024, 3, 1), D(2024, 12, 31), D(2024, 1, 1));
+        EXPECT_EQ(form.panel->LastNo(), 15);
+        EXPECT_EQ(form.Captions(16), "1 1 1 ・ 1 1 1 ・ 1 1 1 ・ 1 1 1 決");
+        EXPECT_EQ(form.Range(), std::make_pair(2, 15));
+        EXPECT_FALSE(form.panel->CellEnabled(1));
+        EXPECT_TRUE(form.panel->CellEnabled(2));
     }
 }
 
