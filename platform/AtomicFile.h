@@ -9,8 +9,8 @@
 
 namespace kerna::platform {
 
-// Throws std::runtime_error naming the path when the file cannot be written (a missing folder
-// is not created). An existing file keeps its permissions.
+// Throws std::filesystem::filesystem_error with the path and the system's error when the file
+// cannot be written (a missing folder is not created). An existing file keeps its permissions.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // The same for a settings file: one that already holds exactly these bytes is left as it is,

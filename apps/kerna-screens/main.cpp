@@ -49,6 +49,7 @@
 #include "shell/Startup.h"
 #include "ui/KikanCells.h"
 #include "ui/QtMessageService.h"
+#include "ui/QtTranslations.h"
 #include "ui/TMessageBox.h"
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
@@ -329,6 +330,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kerna::ui::InstallQtTranslations();
     if (argc != 2) return Usage();
     const auto state = States().find(argv[1]);
     if (state == States().end()) return Usage();
