@@ -4,7 +4,8 @@
 
 namespace kerna::ui {
 
-// Loads qtbase_ja from the toolkit's translations folder into the running application.
+// Makes Japanese the default locale and loads qtbase_ja from the toolkit's translations folder
+// into the running application.
 // Returns false when the catalogue is not installed; the toolkit then speaks English.
 bool InstallQtTranslations();
 

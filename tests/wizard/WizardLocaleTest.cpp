@@ -84,6 +84,7 @@ class WizardLocaleTest : public test::WizardDriver {
 TEST_F(WizardLocaleTest, TheSaveDialogAndItsOverwriteQuestionSpeakJapanese) {
     ToFilePage();
     const std::string existing = out_.File("rec1.xml");
+    std::filesystem::create_directory(out_.File("提出用"));
     test::WriteFile(existing, "previous");
     QStringList dialogTexts;
     QString question;
@@ -109,6 +110,26 @@ TEST_F(WizardLocaleTest, TheSaveDialogAndItsOverwriteQuestionSpeakJapanese) {
         EXPECT_TRUE(dialogTexts.contains(japanese))
             << japanese << " not in " << dialogTexts.join(" | ").toStdString();
     }
+    // The kind of an entry, which the catalogue keeps under the dialog's older context.
+    QString folderKind;
+    WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+        auto* list = dialog.findChild<QTreeView*>("treeView");
+        ASSERT_NE(list, nullptr);
+        // The folder's entries are read on a thread of the dialog's.
+        QAbstractItemModel& entries = *list->model();
+        for (int wait = 0; wait < 500 && folderKind.isEmpty(); ++wait) {
+            for (int row = 0; row < entries.rowCount(list->rootIndex()); ++row) {
+                const QModelIndex name = entries.index(row, 0, list->rootIndex());
+                if (name.data().toString() == "提出用") {
+                    folderKind = entries.index(row, 2, list->rootIndex()).data().toString();
+                }
+            }
+            QTest::qWait(10);
+        }
+        dialog.reject();
+    });
+    QTest::mouseClick(&W<QPushButton>("BitBtn4a"), Qt::LeftButton);
+    EXPECT_EQ(folderKind, "フォルダ");
     for (const char* english : {"File &name:", "Files of type:", "&Save", "Cancel",
                                 "Look in:", "Name", "Size", "Type", "Date Modified"}) {
         EXPECT_FALSE(dialogTexts.contains(english)) << english;
