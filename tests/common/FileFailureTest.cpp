@@ -63,7 +63,8 @@ TEST(FileFailure, EachFolderProblemIsToldWithThePathAndTheReason) {
 TEST(FileFailure, NoPermissionIsTold) {
     test::TempDir dir;
     std::filesystem::create_directory(dir.File("closed"));
-    std::filesystem::permissions(dir.File("closed"), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(dir.File("closed"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
     const std::string path = dir.File("closed/rec1.xml");
     const std::string expected =
         "ファイル(" + path + ")を保存できませんでした。\r理由: 書き込む権限がありません。";
