@@ -143,7 +143,8 @@ TEST_F(WizardLocaleTest, TheFileFieldsContextMenuSpeaksJapanese) {
     ToFilePage();
     auto& edit = W<QLineEdit>("Edit4a");
     edit.setText("rec1.xml");
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, edit.rect().center());
+    const QPoint centre = edit.rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, edit.mapToGlobal(centre));
     QApplication::sendEvent(&edit, &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "no context menu";
