@@ -39,6 +39,10 @@ struct AppEnvironment {
     std::string OperatorName;
     int JobLevel = 0;
     int OemKind = 0;
+    // The colours of the data lists in the data-selection dialogs (0x00BBGGRR), set for the
+    // partner edition; the standard edition keeps the system's colours.
+    bool EditionListColours = false;
+    uint32_t ListBackColor = 0, ListSelectColor = 0, ListFontColor = 0;
     std::string ServerTempPath;
     // Set by the last verification that found the user database damaged; storing shared data
     // back is refused while it is set.

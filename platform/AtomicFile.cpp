@@ -9,17 +9,18 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
+#include <system_error>
 #include <vector>
 
 namespace kerna::platform {
 namespace {
 
+// The path and the system's error travel with the exception, for the message to tell them.
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-    throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
+    throw std::filesystem::filesystem_error(what, path,
+                                            std::error_code(error, std::generic_category()));
 }
 
 constexpr const char* kTemporaryMark = ".tmp-";

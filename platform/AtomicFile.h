@@ -9,9 +9,9 @@
 
 namespace kerna::platform {
 
-// Throws std::runtime_error naming the path when the file cannot be written (a missing folder
-// is not created). An existing file keeps its permissions; one whose mode does not let this
-// user write it is refused and left as it is.
+// Throws std::filesystem::filesystem_error with the path and the system's error when the file
+// cannot be written (a missing folder is not created). An existing file keeps its permissions;
+// one whose mode does not let this user write it is refused and left as it is.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // The same for a settings file: one that already holds exactly these bytes is left as it is,

@@ -72,7 +72,8 @@ std::string UserDocumentsDir() {
     if (!given.empty()) return given;
     const std::string documents = UnderHome("Documents");
     std::error_code ec;
-    return !documents.empty() && fs::is_directory(documents, ec) ? documents : "";
+    // Where a desktop without a documents folder saves files; never the program's folder.
+    return !documents.empty() && fs::is_directory(documents, ec) ? documents : HomeDir();
 }
 
 std::string TempDirFromEnvironment() {

@@ -9,7 +9,8 @@ namespace kerna::platform {
 
 // $KERNA_COMMON_APPDATA, else $XDG_DATA_HOME, else ~/.local/share.
 std::string CommonAppDataDir();
-// $XDG_DOCUMENTS_DIR, else ~/Documents when it exists, else empty.
+// $XDG_DOCUMENTS_DIR, else ~/Documents when it exists, else the home folder (empty only when
+// there is no home folder).
 std::string UserDocumentsDir();
 // $TEMP, else $TMPDIR, else /tmp.
 std::string TempDirFromEnvironment();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # screenshots.sh [BUILD_DIR]: makes the README's pictures of the dialogs in docs/screenshots/.
-# Builds kerna-rendo and kerna-screens (in BUILD_DIR, else $BUILD_DIR, else build/), writes a
+# Builds kerna-rendo, kerna-screens and kerna-export (in BUILD_DIR, else $BUILD_DIR, else build/), writes a
 # demo installation into a temporary folder and, on a virtual display (Xvfb), starts the wizard
 # on it for the logon dialog and kerna-screens for each other dialog. A small window manager
 # (openbox) gives the windows their title bars and the keyboard focus a user's desktop would give
@@ -93,6 +93,11 @@ capture() {
     # The programs are stopped, not closed: what they leave in the temporary folder goes with WORK.
     export TMPDIR=$WORK/tmp
     mkdir -p "$TMPDIR"
+    # A file exported before, for the file page's pictures; first, while REC 1 is free (the
+    # pictures' programs are killed with it open).
+    [[ -e $EARLIER ]] || "$apps/kerna-export" --data "$KERNA_COMMON_APPDATA/Belda/Zaimu/data/0001" \
+        --output "$EARLIER" >>"$WORK/programs.log" 2>&1 ||
+        die "kerna-export failed: $(tail -n 5 "$WORK/programs.log")"
     # The wizard's first window after start-up is the logon, with the demo's connection mode.
     shot logon "ログイン" -- "$apps/kerna-rendo"
     shot data-server "データサーバーの設定" -- "$apps/kerna-screens" data-server
@@ -109,6 +114,15 @@ capture() {
         shot "wizard-$state" "$wizard" -- env XDG_DOCUMENTS_DIR="$HOME/Documents" \
             "$apps/kerna-screens" "wizard-$state"
     done
+    # The file page's 参照 dialog on the documents folder, which holds the file exported above
+    # (the overwrite question is taken over the dialog), and Finish into a folder that went away
+    # after the file page.
+    shot save-dialog "中間ﾌｧｲﾙの指定" -- env XDG_DOCUMENTS_DIR="$DOCUMENTS" \
+        "$apps/kerna-screens" save-dialog
+    shot overwrite-question "中間ﾌｧｲﾙの指定" "中間ﾌｧｲﾙの指定" -- env XDG_DOCUMENTS_DIR="$DOCUMENTS" \
+        "$apps/kerna-screens" overwrite-question
+    shot finish-failed "ケルナ連動コンポーネント" -- env XDG_DOCUMENTS_DIR="$DOCUMENTS" \
+        "$apps/kerna-screens" finish-failed
     kill "$WM_PID"
 }
 
@@ -121,7 +135,22 @@ fi
 BUILD_DIR=$(realpath -m "${1:-${BUILD_DIR:-$ROOT/build}}")
 OUT=$ROOT/docs/screenshots
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kerna-screens.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+# The wizard's file page takes only a file in an existing folder: the documents folder is made
+# for the run when missing, and what the run puts there goes at the end.
+DOCUMENTS=$HOME/Documents
+EARLIER=$DOCUMENTS/ベルダ商事_第12期.xml
+MADE_FILES=()
+MADE_FOLDER=""
+[[ -e $EARLIER ]] || MADE_FILES=("$EARLIER" "$EARLIER.manifest.json")
+# Start-up makes its own folder below the documents folder; a folder made here goes whole.
+[[ -d $DOCUMENTS ]] || MADE_FOLDER=$DOCUMENTS
+mkdir -p "$DOCUMENTS"
+clean_up() {
+    ((${#MADE_FILES[@]} == 0)) || rm -f -- "${MADE_FILES[@]}"
+    [[ -z $MADE_FOLDER ]] || rm -rf -- "$MADE_FOLDER"
+    rm -rf "$WORK"
+}
+trap clean_up EXIT
 # Firebird's lock folder of this run only: a killed program's lock files cannot then block the
 # machine's other embedded Firebird users, and they go with WORK.
 export FIREBIRD_LOCK=$WORK/firebird-lock
@@ -133,7 +162,7 @@ if [[ ! -f $BUILD_DIR/CMakeCache.txt ]]; then
     command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}"
 fi
-cmake --build "$BUILD_DIR" --target kerna-rendo kerna-screens
+cmake --build "$BUILD_DIR" --target kerna-rendo kerna-screens kerna-export
 
 # The demo's databases are opened directly: an ordinary account needs the firebird group.
 WITH_GROUP=(bash "$ROOT/scripts/firebird-group.sh" run)
@@ -141,6 +170,6 @@ WITH_GROUP=(bash "$ROOT/scripts/firebird-group.sh" run)
     die "make-demo failed: $(tail -n 5 "$WORK/make-demo.log")"
 
 mkdir -p "$OUT"
-export BUILD_DIR OUT WORK
+export BUILD_DIR OUT WORK DOCUMENTS EARLIER
 "${WITH_GROUP[@]}" xvfb-run -a -s "-screen 0 1280x800x24" bash "$ROOT/scripts/screenshots.sh" \
     --capture

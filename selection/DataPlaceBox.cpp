@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "selection/DataDialogLook.h"
+
 namespace kerna {
 namespace {
 
@@ -28,6 +30,7 @@ TDataPlaceBox::TDataPlaceBox(const std::vector<TDataPlace>& places, QWidget* par
     resize(kWidth, kHeight);
     auto* grid = new QTableWidget(static_cast<int>(places.size()), 3, this);
     grid->setObjectName("gridDataPlaces");
+    ApplyDataDialogLook(*this, {grid});
     grid->setHorizontalHeaderLabels({"No", "名称", "場所"});
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

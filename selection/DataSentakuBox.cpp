@@ -20,6 +20,7 @@
 #include "common/MessageService.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
+#include "selection/DataDialogLook.h"
 #include "selection/DataListModel.h"
 #include "selection/DataPlaceBox.h"
 #include "selection/DataShosaiBox.h"
@@ -91,6 +92,8 @@ void TDataSentakuBox::FormCreate() {
     setObjectName("DataSentakuBox");
     setWindowTitle(selection_.Mode() == 1 ? "データ選択（サーバー）" : "データ選択");
     resize(kWidth, kHeight);
+    // Before the grid and the hint take their heights from the font.
+    ApplyDataDialogLook(*this, {grid_});
     SetupGrid();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeTools());

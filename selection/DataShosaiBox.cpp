@@ -11,6 +11,7 @@
 
 #include "common/Date.h"
 #include "db/DataSettings.h"
+#include "selection/DataDialogLook.h"
 #include "selection/DataState.h"
 
 namespace kerna {
@@ -47,6 +48,7 @@ TDataShosaiBox::TDataShosaiBox(const TDataDetails& details, QWidget* parent)
       chkUpdateLock_(new QCheckBox("禁止する", this)) {
     setObjectName("DataShosaiBox");
     setWindowTitle("データの詳細情報");
+    ApplyDataDialogLook(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeManagement(details));
     layout->addWidget(MakeBasics(details));

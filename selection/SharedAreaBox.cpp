@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/MessageService.h"
+#include "selection/DataDialogLook.h"
 #include "selection/DescriptorFile.h"
 
 namespace kerna {
@@ -56,6 +57,7 @@ TSharedAreaBox::TSharedAreaBox(TDataInfomation& descriptor, QWidget* parent)
     edtArea_->setObjectName("edtArea");
     lblName_->setObjectName("lblAreaName");
     lstAreas_->setObjectName("lstAreas");
+    ApplyDataDialogLook(*this, {lstAreas_});
     auto* browse = new QPushButton("参照", this);
     browse->setObjectName("btnBrowse");
     browse->setAutoDefault(false);

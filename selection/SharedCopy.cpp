@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "common/AppEnvironment.h"
+#include "common/FileFailure.h"
 #include "common/TextCase.h"
 
 namespace kerna {
@@ -24,8 +25,8 @@ namespace fs = std::filesystem;
 constexpr const char* kTempPrefix = ".kerna-copy-";
 constexpr size_t kBlockSize = 1 << 20;
 
-std::string Reason(const std::string& what, const std::string& path, int error) {
-    return what + " " + path + ": " + std::strerror(error);
+std::string Reason(FileAction action, const std::string& path, int error) {
+    return FileFailureText(action, path, std::error_code(error, std::generic_category()));
 }
 
 std::string StemOf(const std::string& name) {
@@ -88,17 +89,17 @@ bool CopyToTemporary(const std::string& from, const std::string& temp, const Cop
                      std::string& error) {
     Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) {
-        error = Reason("cannot read", from, errno);
+        error = Reason(FileAction::Read, from, errno);
         return false;
     }
     struct stat info {};
     if (fstat(in.get(), &info) != 0) {
-        error = Reason("cannot read", from, errno);
+        error = Reason(FileAction::Read, from, errno);
         return false;
     }
     Fd out(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
     if (out.get() < 0) {
-        error = Reason("cannot write", temp, errno);
+        error = Reason(FileAction::Write, temp, errno);
         return false;
     }
     std::vector<char> block(kBlockSize);
@@ -107,12 +108,12 @@ bool CopyToTemporary(const std::string& from, const std::string& temp, const Cop
         const ssize_t got = read(in.get(), block.data(), block.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            error = Reason("cannot read", from, errno);
+            error = Reason(FileAction::Read, from, errno);
             return false;
         }
         if (got == 0) break;
         if (!WriteAll(out.get(), block.data(), static_cast<size_t>(got))) {
-            error = Reason("cannot write", temp, errno);
+            error = Reason(FileAction::Write, temp, errno);
             return false;
         }
         copied += got;
@@ -124,7 +125,7 @@ bool CopyToTemporary(const std::string& from, const std::string& temp, const Cop
         return false;
     }
     if (fsync(out.get()) != 0 || !out.Close()) {
-        error = Reason("cannot write", temp, errno);
+        error = Reason(FileAction::Write, temp, errno);
         return false;
     }
     return true;
@@ -197,12 +198,12 @@ bool CopyDataFiles(const std::string& source, const std::string& target,
     }
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
-        error = Reason("cannot read", source, ENOENT);
+        error = Reason(FileAction::Read, source, ENOENT);
         return false;
     }
     fs::create_directories(target, ec);
     if (ec) {
-        error = "cannot create " + target + ": " + ec.message();
+        error = FileFailureText(FileAction::CreateFolder, target, ec);
         return false;
     }
     RemoveStaleCopies(target);
@@ -221,13 +222,13 @@ bool CopyDataFiles(const std::string& source, const std::string& target,
     for (size_t i = 0; complete && i < temps.size(); ++i) {
         const std::string final = (fs::path(target) / names[i]).string();
         if (rename(temps[i].c_str(), final.c_str()) != 0) {
-            error = Reason("cannot replace", final, errno);
+            error = Reason(FileAction::Replace, final, errno);
             complete = false;
         }
     }
     for (const std::string& temp : temps) unlink(temp.c_str());
     if (complete && !SyncFolder(target)) {
-        error = Reason("cannot flush", target, errno);
+        error = Reason(FileAction::Flush, target, errno);
         complete = false;
     }
     return complete;

@@ -119,6 +119,12 @@ std::string AppInfoFailureMessage(int result) {
 
 void ApplyAppInfo(const TAppInfoRec& rec, AppEnvironment& env) {
     env.OemKind = rec.OEM == "PartnerData" ? 1 : 0;
+    env.EditionListColours = env.OemKind == 1;
+    if (env.EditionListColours) {
+        env.ListBackColor = 0xF2FFEE;
+        env.ListSelectColor = 0xD6FFC8;
+        env.ListFontColor = 0x008000;
+    }
     env.Since = rec.Since;
     env.RegKey = rec.RegKey;
     env.ZaimuRegKey = rec.ZaimuRegKey;

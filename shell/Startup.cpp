@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "common/AppEnvironment.h"
+#include "common/FileFailure.h"
 #include "common/MessageService.h"
 #include "common/ProgramLog.h"
 #include "db/TDM.h"
@@ -109,8 +110,8 @@ std::string FreeExporter(StartupState& state) {
     try {
         state.Exporter->WriteLinkageIni();
     } catch (const std::exception& e) {
-        failure = "連動設定ファイル(" + state.Exporter->LinkageIniPath() +
-                  ")を保存できませんでした。\r" + e.what();
+        const std::string path = state.Exporter->LinkageIniPath();
+        failure = FailureText("連動設定ファイル(" + path + ")を保存できませんでした。", path, e);
         LogProgramError("TComDataExport.WriteLinkageIni", failure);
     }
     state.Exporter.reset();

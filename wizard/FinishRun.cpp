@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/FileFailure.h"
 #include "common/MessageService.h"
 #include "db/RunSignals.h"
 #include "taxdata/hj21.h"
@@ -49,9 +50,10 @@ void WriteManifestOf(const THojinZeiDataExport& exporter, const SourceFingerprin
         WriteManifest(exporter.ExportFileName,
                       MakeManifest(exporter.ExportFileName, exporter, source, accepted));
     } catch (const std::exception& e) {
-        ShowMessage(MsgKind::Warning, "中間ファイルの記録(" +
-                                          ManifestPath(exporter.ExportFileName) +
-                                          ")を作成できませんでした。\r" + e.what());
+        const std::string manifest = ManifestPath(exporter.ExportFileName);
+        ShowMessage(MsgKind::Warning,
+                    FailureText("中間ファイルの記録(" + manifest + ")を作成できませんでした。",
+                                manifest, e));
     }
 }
 
@@ -87,6 +89,11 @@ bool AskToSaveDespite(const std::vector<StatementCheck>& checks) {
     const std::string text = std::string(kDifferencesHead) + "\r" + JoinedLines(shown) +
                              "差異があるまま中間ファイルを保存しますか？";
     return ShowMessage(MsgKind::Confirmation, text, MsgButtons::YesNoDefaultNo) == MsgResult::Yes;
+}
+
+std::string FinishErrorText(const std::string& exportFileName, const std::exception& error) {
+    return FailureText("中間ファイル(" + exportFileName + ")を作成できませんでした。",
+                       exportFileName, error);
 }
 
 WriteResult RunFinish(THojinZeiDataExport& exporter, DifferencePolicy policy) {

@@ -4,6 +4,8 @@
 // the intermediate file is written with its manifest beside it, and the settings file goes back
 // into the data whatever the outcome.
 
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "taxdata/StatementChecks.h"
@@ -26,5 +28,9 @@ bool AskToSaveDespite(const std::vector<StatementCheck>& checks);
 // can be asked, so stopping is the default.
 WriteResult RunFinish(THojinZeiDataExport& exporter,
                       DifferencePolicy policy = DifferencePolicy::Stop);
+
+// The message of such an error: the file was not made, and why (a file error told in
+// Japanese, with its path and reason).
+std::string FinishErrorText(const std::string& exportFileName, const std::exception& error);
 
 }  // namespace kerna

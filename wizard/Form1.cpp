@@ -349,10 +349,12 @@ bool TForm1::LeaveConditionsPage() {
 }
 
 bool TForm1::LeaveFilePage() {
-    const std::string refusal = OutputFileRefusal(Edit4a->text().toStdString(), SystemDrive);
+    const std::string refusal =
+        OutputFileRefusal(Edit4a->text().toStdString(), SystemDrive, DocumentsFolder);
     if (!refusal.empty()) {
         ShowMessage(MsgKind::Warning, refusal);
         Button2->setText("次へ(&N) >");
+        Edit4a->setFocus();
         return false;
     }
     BuildSummary();
@@ -400,10 +402,8 @@ void TForm1::BuildSummary() {
             RadioButton3a->isChecked() ? TaxMode::Inclusive : TaxMode::Exclusive;
     }
     if (!CallerMode()) {
-        // A bare file name goes to the documents folder, where the summary says it goes.
-        const std::filesystem::path file(Edit4a->text().toStdString());
-        exporter.ExportFileName =
-            file.has_parent_path() ? file.string() : (DocumentsFolder / file).string();
+        // A name without a full path goes to the documents folder, where the summary says.
+        exporter.ExportFileName = OutputFilePath(Edit4a->text().toStdString(), DocumentsFolder);
     }
     const SummaryContext context{
         CallerMode(), DocumentsFolder, {db::OpeInfo().EraDisplay, nullptr}};
@@ -425,7 +425,7 @@ void TForm1::Finish() {
             [this] { return RunFinish(*state_.Exporter, DifferencePolicy::Ask); });
     } catch (const std::exception& e) {
         // Not an export error: the general error display; no result, the window stays.
-        ShowMessage(MsgKind::Error, e.what());
+        ShowMessage(MsgKind::Error, FinishErrorText(state_.Exporter->ExportFileName, e));
         return;
     }
     state_.ResultCode = FinishResultCode(written, CallerMode());

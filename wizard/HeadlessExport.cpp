@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/AppEnvironment.h"
+#include "common/FileFailure.h"
 #include "common/MessageService.h"
 #include "db/DataSettings.h"
 #include "db/TDM.h"
@@ -76,8 +77,7 @@ DataOutcome FinishExport(THojinZeiDataExport& exporter, bool acceptDifferences) 
         }
         return DataOutcome::Failed;
     } catch (const std::exception& e) {
-        ShowMessage(MsgKind::Error, "中間ファイル(" + exporter.ExportFileName +
-                                        ")を作成できませんでした。\r" + e.what());
+        ShowMessage(MsgKind::Error, FinishErrorText(exporter.ExportFileName, e));
         return DataOutcome::Failed;
     }
 }
@@ -169,7 +169,7 @@ DataOutcome HeadlessSession::ExportData(const std::string& dataDir, const std::s
     try {
         outcome = ExportOpened(outputFile, skipUpToDate, progress);
     } catch (const std::exception& e) {
-        ShowMessage(MsgKind::Error, std::string("連動処理を続行できませんでした。\r") + e.what());
+        ShowMessage(MsgKind::Error, "連動処理を続行できませんでした。\r" + ErrorText(e));
     }
     if (dataConnected_) CloseConnections(true, false);
     dataConnected_ = false;

@@ -1,8 +1,11 @@
 #include "wizard/LinkageSettings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "common/FileFailure.h"
+#include "common/MessageService.h"
 #include "common/Sjis.h"
 #include "db/AccReg.h"
 #include "db/OwnTransaction.h"
@@ -85,7 +88,14 @@ void LoadLinkageSettings(const std::string& targetKind) {
     } catch (const db::DbError& e) {
         ReportStoreError(e, "LoadLinkageSettings");
     }
-    platform::UpdateFileAtomically(KrRendoIniPath(), Utf8ToCp932(text));
+    const std::string path = KrRendoIniPath();
+    try {
+        platform::UpdateFileAtomically(path, Utf8ToCp932(text));
+    } catch (const std::filesystem::filesystem_error& e) {
+        // Told, and the data stays chosen: Finish writes the file again before it needs it.
+        ShowMessage(MsgKind::Warning,
+                    FailureText("連動設定ファイル(" + path + ")を保存できませんでした。", path, e));
+    }
 }
 
 void SaveLinkageSettings(const std::string& targetKind) {

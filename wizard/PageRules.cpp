@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "export/TextRules.h"
+#include "selection/Blanks.h"
 #include "taxdata/KabunusiSihonHendou.h"
 
 namespace kerna {
@@ -38,9 +39,15 @@ PeriodRange ApplyHojinPanelRule(PeriodRange range, const db::DataSettings& data)
     return ApplyHojinPeriodRule(range, data, kPanelPeriodNotice);
 }
 
-std::string OutputFileRefusal(const std::string& fileName, const std::string& systemRoot) {
+std::string OutputFilePath(const std::string& fileName, const std::string& documentsFolder) {
     const std::filesystem::path path(fileName);
-    if (fileName.empty() || !path.has_filename()) {
+    return path.is_absolute() ? fileName : (std::filesystem::path(documentsFolder) / path).string();
+}
+
+std::string OutputFileRefusal(const std::string& fileName, const std::string& systemRoot,
+                              const std::string& documentsFolder) {
+    const std::filesystem::path path(fileName);
+    if (TrimBlanks(path.filename().string()).empty()) {
         return "中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r";
     }
     if (path.has_parent_path() &&
@@ -48,6 +55,19 @@ std::string OutputFileRefusal(const std::string& fileName, const std::string& sy
         return "ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(" + systemRoot +
                ")直下にﾌｧｲﾙは指定できません。\r"
                "別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r";
+    }
+    // Caught here rather than at Finish, after the whole aggregation.
+    const std::filesystem::path file(OutputFilePath(fileName, documentsFolder));
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return "指定された中間ﾌｧｲﾙ(" + file.string() +
+               ")はﾌｫﾙﾀﾞです。\r"
+               "ﾌｫﾙﾀﾞの中のﾌｧｲﾙ名を指定してから[次へ]をｸﾘｯｸしてください。\r";
+    }
+    if (!std::filesystem::is_directory(file.parent_path(), error)) {
+        return "中間ﾌｧｲﾙの保存先ﾌｫﾙﾀﾞ(" + file.parent_path().string() +
+               ")が見つかりません。\r"
+               "存在するﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r";
     }
     return {};
 }

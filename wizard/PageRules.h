@@ -23,9 +23,15 @@ std::string SelectionParameters(int dataKindFilter);
 // during the year whose range had to be widened shows the panel's notice.
 PeriodRange ApplyHojinPanelRule(PeriodRange range, const db::DataSettings& data);
 
-// Why the output file name cannot be used (the warning to show), or empty when it can.
-// systemRoot is the folder files may not be put directly into.
-std::string OutputFileRefusal(const std::string& fileName, const std::string& systemRoot);
+// The file that the output file name names: a name without a full path lies in the documents
+// folder.
+std::string OutputFilePath(const std::string& fileName, const std::string& documentsFolder);
+
+// Why the output file name cannot be used (the warning to show), or empty when it can: no file
+// name (or blanks only), a file directly in systemRoot, an existing folder, a folder that does
+// not exist. Whether the file can be written is left to Finish.
+std::string OutputFileRefusal(const std::string& fileName, const std::string& systemRoot,
+                              const std::string& documentsFolder);
 
 // The warning for the first line without an assignment when the statement is to be made, or
 // empty when every line has one.

@@ -16,6 +16,7 @@
 #include "shell/LaunchCursorGui.h"
 #include "shell/SingleInstance.h"
 #include "ui/QtMessageService.h"
+#include "ui/QtTranslations.h"
 #include "wizard/Form1.h"
 
 namespace {
@@ -55,6 +56,7 @@ void CloseWhenStopped(QWidget& form) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kerna::ui::InstallQtTranslations();
     InstallMessageService();
     kerna::db::InstallRunSignals();
     // The logon may end the program before the event loop runs, when exit() would be lost.

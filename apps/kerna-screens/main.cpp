@@ -6,13 +6,17 @@
 // States: data-server, data-selection, shared-area, confirmation, differences, state-box,
 // progress, period-april-march, period-six-months, and the wizard window on the demo at each page
 // (wizard-intro, wizard-data, wizard-conditions, wizard-equity, wizard-equity-medical, wizard-file,
-// wizard-summary), logged on as KERNA_OPERATOR with KERNA_PASSWORD. The data-server dialog reads
+// wizard-summary), logged on as KERNA_OPERATOR with KERNA_PASSWORD; on the file page the 参照
+// dialog (save-dialog) and its overwrite question (overwrite-question), and the box of a Finish
+// whose folder went after the file page (finish-failed). The data-server dialog reads
 // the AppInfo.ini that KERNA_APPINFO names (the demo's) for its data path.
 
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,6 +53,7 @@
 #include "shell/Startup.h"
 #include "ui/KikanCells.h"
 #include "ui/QtMessageService.h"
+#include "ui/QtTranslations.h"
 #include "ui/TMessageBox.h"
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
@@ -234,7 +239,18 @@ void LeadTo(kerna::TForm1& form, const QString& page, int rec, const QString& ca
     });
 }
 
-int ShowWizard(const QString& page, int rec) {
+// Runs act once the wizard has been led to its page and has its caption back.
+void WhenLed(kerna::TForm1& form, const QString& caption,
+             const std::function<void(kerna::TForm1&)>& act) {
+    if (form.windowTitle() != caption) {
+        QTimer::singleShot(100, &form, [&form, caption, act] { WhenLed(form, caption, act); });
+        return;
+    }
+    act(form);
+}
+
+int ShowWizard(const QString& page, int rec,
+               const std::function<void(kerna::TForm1&)>& then = nullptr) {
     kerna::RegisterProcess<ScreenSelection>("BzDataSenkaku");
     auto* form = new kerna::TForm1;
     if (!form->FormCreate({}) || !form->InitApplication()) return 1;
@@ -242,7 +258,34 @@ int ShowWizard(const QString& page, int rec) {
     form->setWindowTitle("準備中");
     form->show();
     LeadTo(*form, page, rec, caption);
+    if (then) WhenLed(*form, caption, then);
     return QApplication::exec();
+}
+
+// The 参照 dialog as the file page opens it; with overwrite, its question on the proposed name,
+// a file written before (the script puts one in the documents folder).
+void OpenSaveDialog(kerna::TForm1& form, bool overwrite) {
+    if (overwrite) {
+        QTimer::singleShot(kOwnerSettleMs, &form, [] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+            if (buttons) buttons->button(QDialogButtonBox::Save)->click();
+        });
+    }
+    Click(form, "BitBtn4a");
+}
+
+// Finish into a folder that was removed after the file page accepted it: the write fails and
+// the wizard says why.
+void FinishIntoRemovedFolder(kerna::TForm1& form) {
+    const std::filesystem::path folder = std::filesystem::path(form.DocumentsFolder) / "提出用";
+    std::filesystem::create_directories(folder);
+    Click(form, "Button1");
+    form.findChild<QLineEdit*>("Edit4a")->setText(
+        QString::fromStdString((folder / "ベルダ商事_第12期.xml").string()));
+    Click(form, "Button2");
+    std::filesystem::remove(folder);
+    Click(form, "Button2");
 }
 
 // Starts up and logs on as KERNA_OPERATOR with KERNA_PASSWORD, without a window.
@@ -314,6 +357,11 @@ const std::map<std::string, std::function<int()>>& States() {
         {"wizard-equity-medical", [] { return ShowWizard("page9", 4); }},
         {"wizard-file", [] { return ShowWizard("page4", 1); }},
         {"wizard-summary", [] { return ShowWizard("page5", 1); }},
+        {"save-dialog",
+         [] { return ShowWizard("page4", 1, [](auto& form) { OpenSaveDialog(form, false); }); }},
+        {"overwrite-question",
+         [] { return ShowWizard("page4", 1, [](auto& form) { OpenSaveDialog(form, true); }); }},
+        {"finish-failed", [] { return ShowWizard("page5", 1, FinishIntoRemovedFolder); }},
     };
     return states;
 }
@@ -329,6 +377,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kerna::ui::InstallQtTranslations();
     if (argc != 2) return Usage();
     const auto state = States().find(argv[1]);
     if (state == States().end()) return Usage();

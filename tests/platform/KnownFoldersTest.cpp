@@ -38,8 +38,8 @@ TEST_F(KnownFoldersTest, CommonAppDataPrefersOurVariableThenXdgThenHome) {
     EXPECT_EQ(RegistryPath(), "/etc/kerna/reg.ini");
 }
 
-TEST_F(KnownFoldersTest, DocumentsOnlyWhenGivenOrPresent) {
-    EXPECT_EQ(UserDocumentsDir(), "");
+TEST_F(KnownFoldersTest, DocumentsWhenGivenOrPresentElseTheHomeFolder) {
+    EXPECT_EQ(UserDocumentsDir(), home_.Path());
     std::filesystem::create_directory(home_.File("Documents"));
     EXPECT_EQ(UserDocumentsDir(), home_.File("Documents"));
     env_.Set("XDG_DOCUMENTS_DIR", "/data/docs/");

@@ -382,6 +382,20 @@ TEST_F(SharedTransferTest, RootAndSystemFoldersAreRefused) {
     EXPECT_FALSE(fs::exists(work_));
 }
 
+// A copy that cannot write says where and why in Japanese: a file where the receiving folder's
+// parent should be.
+TEST_F(SharedTransferTest, ACopyThatCannotWriteTellsThePathAndTheReason) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("plain"), "a file, not a folder");
+    std::string error;
+    EXPECT_FALSE(CopyDataFiles(serverLocal_, dir.File("plain/0008"), {}, error));
+    EXPECT_EQ(error,
+              "フォルダ(" + dir.File("plain/0008") +
+                  ")を作成できませんでした。\r理由: 保存先のパスの途中に、フォルダではなくファ"
+                  "イルがあります。");
+    EXPECT_EQ(test::ReadFile(dir.File("plain")), "a file, not a folder");
+}
+
 // A fetch stopped part way: the working copy (fetched once before) keeps every byte, no
 // temporary is left after the next fetch, and the server copy is free again.
 TEST_F(SharedTransferTest, AFetchStoppedPartWayLeavesTheWorkingCopyAsItWas) {

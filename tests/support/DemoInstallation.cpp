@@ -19,6 +19,9 @@ DemoInstallation::DemoInstallation(const std::string& options) {
             env_[line.substr(7, eq - 7)] = line.substr(eq + 1);
         }
     }
+    // A documents folder of the installation's own: start-up makes its folder below it, never
+    // in the home folder of whoever runs the tests.
+    env_["XDG_DOCUMENTS_DIR"] = dir_.File("documents");
 }
 
 DemoInstallation::~DemoInstallation() {

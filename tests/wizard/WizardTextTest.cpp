@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "export/ComDataExp.h"
 #include "taxdata/KabunusiSihonHendou.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestInstallation.h"
 #include "wizard/PageRules.h"
 #include "wizard/SummaryText.h"
@@ -163,20 +165,45 @@ TEST(SelectionParameters, LinesByDataKindFilter) {
     EXPECT_EQ(SelectionParameters(0), "SyoriType=3\rJyokenSet=1\rDataVerMajor=10");
 }
 
-TEST(OutputFileRefusal, NamesAndTheRootFolder) {
+TEST(OutputFileRefusal, NamesTheRootFolderAndTheFolders) {
+    test::TempDir docs;
+    std::filesystem::create_directory(docs.File("out"));
     const std::string none =
         "中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r";
     const std::string root =
         "ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(/)直下にﾌｧｲﾙは指定できません。\r"
         "別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r";
-    const std::pair<const char*, std::string> cases[] = {
-        {"", none},          {"/tmp/out/", none},   {"/", none},
-        {"/rec1.xml", root}, {"/tmp/rec1.xml", ""}, {"rec1.xml", ""},
-        {"/a/b/c.xml", ""},
+    const auto folder = [](const std::string& path) {
+        return "指定された中間ﾌｧｲﾙ(" + path +
+               ")はﾌｫﾙﾀﾞです。\rﾌｫﾙﾀﾞの中のﾌｧｲﾙ名を指定してから[次へ]をｸﾘｯｸしてください。\r";
+    };
+    const auto missing = [](const std::string& path) {
+        return "中間ﾌｧｲﾙの保存先ﾌｫﾙﾀﾞ(" + path +
+               ")が見つかりません。\r存在するﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"", none},
+        {"/tmp/out/", none},
+        {"/", none},
+        {"   ", none},
+        {"　 ", none},
+        {docs.File("  "), none},
+        {"/rec1.xml", root},
+        {docs.File("rec1.xml"), ""},
+        {"rec1.xml", ""},
+        {"out/rec1.xml", ""},
+        {docs.File("out"), folder(docs.File("out"))},
+        {"out", folder(docs.File("out"))},
+        {docs.File("nodir/rec1.xml"), missing(docs.File("nodir"))},
+        {"nodir/rec1.xml", missing(docs.File("nodir"))},
+        {docs.File("rec1.xml/x.xml"), missing(docs.File("rec1.xml"))},
     };
     for (const auto& [name, expected] : cases) {
-        EXPECT_EQ(OutputFileRefusal(name, "/"), expected) << name;
+        EXPECT_EQ(OutputFileRefusal(name, "/", docs.Path()), expected) << name;
     }
+    EXPECT_EQ(OutputFilePath("rec1.xml", docs.Path()), docs.File("rec1.xml"));
+    EXPECT_EQ(OutputFilePath("out/rec1.xml", docs.Path()), docs.File("out/rec1.xml"));
+    EXPECT_EQ(OutputFilePath("/tmp/rec1.xml", docs.Path()), "/tmp/rec1.xml");
 }
 
 THojinZeiWariateItem Line(const char* source, const char* assigned) {
