@@ -64,13 +64,14 @@ int main(int argc, char** argv) {
         QApplication::exit(2);
     });
 
+    // Named before the first box, which carries the name (a second start's refusal too).
+    QApplication::setApplicationName("連動ﾃﾞｰﾀの作成");
     kerna::platform::NamedLock instanceLock;
     const std::string refusal = kerna::ClaimSingleInstance(instanceLock);
     if (!refusal.empty()) {
         kerna::ShowMessage(kerna::MsgKind::Information, refusal);
         return kerna::RunResultNumber(kerna::RunResult::Failed);
     }
-    QApplication::setApplicationName("連動ﾃﾞｰﾀの作成");
     // The dialogs the wizard starts by name, and the screen's hourglass while one starts.
     kerna::RegisterSelectionProcesses();
     kerna::InstallGuiLaunchCursor();
