@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/WindowPlacement.h"
+
 namespace kerna {
 namespace {
 
@@ -25,7 +27,7 @@ TDataPlaceBox::TDataPlaceBox(const std::vector<TDataPlace>& places, QWidget* par
     : QDialog(parent) {
     setObjectName("DataPlaceBox");
     setWindowTitle("データの場所の設定");
-    resize(kWidth, kHeight);
+    ui::FixDialogSize(this, QSize(kWidth, kHeight));
     auto* grid = new QTableWidget(static_cast<int>(places.size()), 3, this);
     grid->setObjectName("gridDataPlaces");
     grid->setHorizontalHeaderLabels({"No", "名称", "場所"});

@@ -25,6 +25,7 @@
 #include "selection/DataShosaiBox.h"
 #include "selection/SharedAreaBox.h"
 #include "selection/VirtualKey.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -90,7 +91,7 @@ TDataSentakuBox::~TDataSentakuBox() = default;
 void TDataSentakuBox::FormCreate() {
     setObjectName("DataSentakuBox");
     setWindowTitle(selection_.Mode() == 1 ? "データ選択（サーバー）" : "データ選択");
-    resize(kWidth, kHeight);
+    ui::FixDialogSize(this, QSize(kWidth, kHeight));
     SetupGrid();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeTools());

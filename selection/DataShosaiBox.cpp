@@ -12,6 +12,7 @@
 #include "common/Date.h"
 #include "db/DataSettings.h"
 #include "selection/DataState.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -57,6 +58,7 @@ TDataShosaiBox::TDataShosaiBox(const TDataDetails& details, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ui::FixDialogSize(this, {});
 }
 
 QWidget* TDataShosaiBox::MakeManagement(const TDataDetails& details) {

@@ -14,6 +14,7 @@
 
 #include "common/MessageService.h"
 #include "selection/DescriptorFile.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -52,7 +53,7 @@ TSharedAreaBox::TSharedAreaBox(TDataInfomation& descriptor, QWidget* parent)
       lstAreas_(new QListWidget(this)) {
     setObjectName("SharedAreaBox");
     setWindowTitle("共有データの選択");
-    resize(kWidth, kHeight);
+    ui::FixDialogSize(this, QSize(kWidth, kHeight));
     edtArea_->setObjectName("edtArea");
     lblName_->setObjectName("lblAreaName");
     lstAreas_->setObjectName("lstAreas");

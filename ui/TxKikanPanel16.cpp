@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <algorithm>
 
 #include "common/PeriodModel.h"
@@ -231,6 +232,12 @@ void TxKikanPanel16::paintEvent(QPaintEvent*) {
         painter.fillRect(area, colours_[cell].Background);
         painter.setPen(colours_[cell].Text);
         painter.drawText(area, Qt::AlignCenter, CellCaption(cell));
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect mark;
+        mark.initFrom(this);
+        mark.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
     }
 }
 

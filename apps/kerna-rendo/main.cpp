@@ -15,6 +15,7 @@
 #include "selection/DataSentakuBox.h"
 #include "shell/LaunchCursorGui.h"
 #include "shell/SingleInstance.h"
+#include "ui/FocusMarkStyle.h"
 #include "ui/QtMessageService.h"
 #include "wizard/Form1.h"
 
@@ -55,6 +56,7 @@ void CloseWhenStopped(QWidget& form) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kerna::ui::InstallFocusMarks();
     InstallMessageService();
     kerna::db::InstallRunSignals();
     // The logon may end the program before the event loop runs, when exit() would be lost.

@@ -211,6 +211,9 @@ TEST_F(DataSentakuBoxTest, WizardLinesListCorporationsOfVersionTenAndEnterChoose
     const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         EXPECT_EQ(box.windowTitle(), "データ選択");
         EXPECT_EQ(box.size(), QSize(992, 564));
+        // A dialog border: neither resized nor maximised.
+        EXPECT_EQ(box.minimumSize(), box.maximumSize());
+        EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
         listed = ListedRecs(box);
         TDataSentaku& s = box.Selection();
         for (int row = 0; row < s.RowCount(); ++row) {
