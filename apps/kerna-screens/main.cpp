@@ -271,6 +271,8 @@ int ShowStateBox() {
 int ShowDbError() {
     kerna::StartupState state;
     if (!LogOnAsDemoOperator(state)) return 1;
+    // As once the wizard window is up, the boxes carry the program's name.
+    kerna::Env().AppDisplayName = kAppDisplayName;
     const std::string folder = DemoDataDir(3);
     std::filesystem::remove(kerna::UserDatabasePath(folder));
     kerna::db::DM().fnAccDatConnected({}, folder, false);
