@@ -149,14 +149,13 @@ void TMessageBox2::Fill(const TMessage2InfoRec& rec) {
     setWindowTitle(title_);
     icon_->setPixmap(IconOf(style(), rec.Type).pixmap(kIconSize, kIconSize));
     FillLines(rec);
-    FillDetails(rec.Details);
-    const int clientWidth = ClientWidth();
-    for (LinkLabel* line : lines_) {
-        const int room = clientWidth - kRightMargin - kLineLeft;
-        if (line->width() > room) {
-            line->setText(line->fontMetrics().elidedText(line->text(), Qt::ElideRight, room));
-            line->resize(room, line->height());
-        }
+    QStringList details;
+    for (const std::string& line : rec.Details) details << QString::fromStdString(line);
+    FillDetails(details);
+    int clientWidth = ClientWidth();
+    if (MoveWideLines(clientWidth - kRightMargin - kLineLeft, details)) {
+        FillDetails(details);
+        clientWidth = ClientWidth();
     }
     const int detailsTop = MessageAreaBottom();
     const int agreementTop = detailsTop + PlaceDetails(detailsTop, clientWidth);
@@ -207,11 +206,29 @@ QStringList TMessageBox2::DetailLines() const {
     return details_->isVisibleTo(this) ? details_->toPlainText().split('\n') : QStringList();
 }
 
-void TMessageBox2::FillDetails(const std::vector<std::string>& details) {
-    QStringList lines;
-    for (const std::string& line : details) lines << QString::fromStdString(line);
-    details_->setPlainText(lines.join('\n'));
-    details_->setVisible(!details.empty());
+void TMessageBox2::FillDetails(const QStringList& details) {
+    details_->setPlainText(details.join('\n'));
+    details_->setVisible(!details.isEmpty());
+}
+
+// A line wider than the screen allows would be cut: it goes, with the lines after it, to the
+// head of the detail area, which scrolls sideways. Returns whether a line went.
+bool TMessageBox2::MoveWideLines(int room, QStringList& details) {
+    const auto wide = std::find_if(lines_.begin(), lines_.end(),
+                                   [room](const LinkLabel* line) { return line->width() > room; });
+    if (wide == lines_.end()) return false;
+    QStringList moved;
+    for (auto line = wide; line != lines_.end(); ++line) {
+        moved << (*line)->text();
+        (*line)->clear();
+        (*line)->resize(0, (*line)->height());
+        texts_[static_cast<size_t>(line - lines_.begin())].clear();
+    }
+    if (details.isEmpty()) {
+        while (moved.back().isEmpty()) moved.removeLast();
+    }
+    details = moved + details;
+    return true;
 }
 
 // The area stands below the lines, as wide as the box, and shows up to eight lines before it
@@ -321,7 +338,7 @@ void TMessageBox2::showEvent(QShowEvent* event) {
 }
 
 // A dash line, the title, a dash line, the ten lines and the detail lines, each followed by
-// CR LF; the lines as given, even where a long one is shortened on screen.
+// CR LF (a line moved to the detail area is copied there, its place among the ten left empty).
 void TMessageBox2::CopyToClipboard() const {
     const QString crlf = "\r\n";
     QString text = DashLine() + crlf + title_ + crlf + DashLine() + crlf;

@@ -104,7 +104,8 @@ class TMessageBox2 : public QDialog {
     void FillLines(const TMessage2InfoRec& rec);
     int ClientWidth() const;
     int MessageAreaBottom() const;
-    void FillDetails(const std::vector<std::string>& details);
+    void FillDetails(const QStringList& details);
+    bool MoveWideLines(int room, QStringList& details);
     QStringList DetailLines() const;
     int PlaceDetails(int top, int clientWidth);
     bool PressMnemonic(const QKeyEvent* event);

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOption>
+#include <QPen>
 #include <algorithm>
 
 #include "common/PeriodModel.h"
@@ -233,11 +233,11 @@ void TxKikanPanel16::paintEvent(QPaintEvent*) {
         painter.setPen(colours_[cell].Text);
         painter.drawText(area, Qt::AlignCenter, CellCaption(cell));
     }
+    // Besides the grey, a dotted mark along the inner bevel, so the focus shows on any screen.
     if (hasFocus()) {
-        QStyleOptionFocusRect mark;
-        mark.initFrom(this);
-        mark.rect = rect().adjusted(2, 2, -2, -2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }
 
