@@ -237,7 +237,7 @@ TEST(TMessageBox2, WidthFollowsTheWidestLineUpToTheScreen) {
             EXPECT_LE(box->width(), screenWidth);
             // A line the screen cannot hold is not cut: it stands whole in the detail area.
             const auto* memo = box->findChild<QPlainTextEdit*>("DetailMemo");
-            const bool moved = memo->isVisibleTo(box);
+            const bool moved = memo && memo->isVisibleTo(box);
             EXPECT_EQ(moved, c.line == huge);
             if (moved) {
                 EXPECT_EQ(memo->toPlainText(), QString::fromStdString(c.line));
