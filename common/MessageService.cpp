@@ -39,6 +39,21 @@ std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService
     return previous;
 }
 
+void MessageService::ShowState(const StateReport& report) {
+    Show(MsgKind::Warning, report.Title, StateReportText(report), MsgButtons::Ok);
+}
+
+std::string StateReportText(const StateReport& report) {
+    if (report.Lines.empty()) return report.Message;
+    std::string text;
+    for (const std::string& line : report.Lines) text += line + "\r";
+    return text + "\r" + report.Message;
+}
+
+void ShowStateReport(const StateReport& report) {
+    Messages().ShowState(report);
+}
+
 MessageService& Messages() {
     return *Slot();
 }

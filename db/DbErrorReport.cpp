@@ -31,7 +31,7 @@ std::string WithStandAloneNote(std::string message) {
 void ShowError(const std::string& message, const std::string& detail, MsgKind kind) {
     if (message.empty() && detail.empty()) return;
     std::string text = message;
-    if (!detail.empty()) text += "\r\r[詳細情報]\r" + detail;
+    if (!detail.empty()) text += std::string("\r\r") + kDetailHeading + "\r" + detail;
     ShowMessage(kind, text, MsgButtons::Ok);
 }
 

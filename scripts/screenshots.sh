@@ -106,6 +106,7 @@ capture() {
     shot confirmation "ケルナ連動コンポーネント" -- "$apps/kerna-screens" confirmation
     shot differences "ケルナ連動コンポーネント" -- "$apps/kerna-screens" differences
     shot state-box "選択データの状態" -- "$apps/kerna-screens" state-box
+    shot db-error "ケルナ連動コンポーネント" -- "$apps/kerna-screens" db-error
     shot progress "連動データの作成中" "連動ﾃﾞｰﾀの作成" -- "$apps/kerna-screens" progress
     shot period-april-march "計算対象期間" -- "$apps/kerna-screens" period-april-march
     shot period-six-months "計算対象期間" -- "$apps/kerna-screens" period-six-months

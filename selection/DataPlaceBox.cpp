@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "selection/DataDialogLook.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -27,7 +28,7 @@ TDataPlaceBox::TDataPlaceBox(const std::vector<TDataPlace>& places, QWidget* par
     : QDialog(parent) {
     setObjectName("DataPlaceBox");
     setWindowTitle("データの場所の設定");
-    resize(kWidth, kHeight);
+    ui::FixDialogSize(this, QSize(kWidth, kHeight));
     auto* grid = new QTableWidget(static_cast<int>(places.size()), 3, this);
     grid->setObjectName("gridDataPlaces");
     ApplyDataDialogLook(*this, {grid});

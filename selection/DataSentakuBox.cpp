@@ -26,6 +26,7 @@
 #include "selection/DataShosaiBox.h"
 #include "selection/SharedAreaBox.h"
 #include "selection/VirtualKey.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -91,7 +92,7 @@ TDataSentakuBox::~TDataSentakuBox() = default;
 void TDataSentakuBox::FormCreate() {
     setObjectName("DataSentakuBox");
     setWindowTitle(selection_.Mode() == 1 ? "データ選択（サーバー）" : "データ選択");
-    resize(kWidth, kHeight);
+    ui::FixDialogSize(this, QSize(kWidth, kHeight));
     // Before the grid and the hint take their heights from the font.
     ApplyDataDialogLook(*this, {grid_});
     SetupGrid();

@@ -75,13 +75,10 @@ int OperatorNumberOf(int64_t key) {
 
 // The lock box: the folder and the operator whose lock it is.
 void ShowLockHolder(const std::string& folder, const TDataInfomationRec& state) {
-    Messages().Show(
-        MsgKind::Warning, "ロックデータの状態",
-        "【データフォルダ】\r　" + folder + "\r\r【オペレータ】\r　" +
-            std::to_string(OperatorNumberOf(state.OpCode)) + "\r\r【オペレータ名】\r　" +
-            state.Operator +
-            "\r\rこのデータは違うオペレータによりロックされているため解除は行えません。",
-        MsgButtons::Ok);
+    ShowStateReport(
+        {"ロックデータの状態",
+         HolderLines(folder, std::to_string(OperatorNumberOf(state.OpCode)), state.Operator),
+         "このデータは違うオペレータによりロックされているため解除は行えません。"});
 }
 
 }  // namespace

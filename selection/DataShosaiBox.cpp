@@ -13,6 +13,7 @@
 #include "db/DataSettings.h"
 #include "selection/DataDialogLook.h"
 #include "selection/DataState.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -59,6 +60,7 @@ TDataShosaiBox::TDataShosaiBox(const TDataDetails& details, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ui::FixDialogSize(this, {});
 }
 
 QWidget* TDataShosaiBox::MakeManagement(const TDataDetails& details) {

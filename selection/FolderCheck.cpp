@@ -47,14 +47,22 @@ std::string StateRefusalText(int status) {
     return "このデータは" + DataStateName(status) + "のため処理が行えません。";
 }
 
+std::vector<std::string> HolderLines(const std::string& folder, const std::string& operatorCode,
+                                     const std::string& operatorName) {
+    return {"【データフォルダ】", "　" + folder,      "", "【オペレータ】", "　" + operatorCode, "",
+            "【オペレータ名】",   "　" + operatorName};
+}
+
 void ShowDataStateBox(const std::string& folder, const TDataInfomationRec& rec) {
-    std::string text = "【データフォルダ】\r　" + folder + "\r\r【オペレータ】\r　" +
-                       std::to_string(OperatorNumber(rec.OpCode)) + "\r\r【オペレータ名】\r　" +
-                       rec.Operator + "\r\r" + StateRefusalText(rec.Status);
+    StateReport report{
+        "選択データの状態",
+        HolderLines(folder, std::to_string(OperatorNumber(rec.OpCode)), rec.Operator),
+        StateRefusalText(rec.Status)};
     if (rec.Status == kDataInUse) {
-        text += "\r前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+        report.Message +=
+            "\r前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
     }
-    Messages().Show(MsgKind::Warning, "選択データの状態", text, MsgButtons::Ok);
+    ShowStateReport(report);
 }
 
 FolderCheck CheckDataState(TDataInfomation& descriptor, const std::string& folder,

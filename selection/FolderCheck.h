@@ -3,6 +3,7 @@
 // data in a state this program may take, with the state box for a refused state.
 
 #include <string>
+#include <vector>
 
 #include "selection/DataInfomation.h"
 
@@ -40,6 +41,10 @@ FolderCheck CheckDataFolderVerifying(TDataInfomation& descriptor, const std::str
 
 // "このデータは%sのため処理が行えません。" for a data state.
 std::string StateRefusalText(int status);
+
+// The state box's detail lines naming a data's folder and the operator who holds it.
+std::vector<std::string> HolderLines(const std::string& folder, const std::string& operatorCode,
+                                     const std::string& operatorName);
 
 // The state box of a refused data: folder, holder and the state's refusal text.
 void ShowDataStateBox(const std::string& folder, const TDataInfomationRec& rec);

@@ -15,6 +15,7 @@
 #include "common/MessageService.h"
 #include "selection/DataDialogLook.h"
 #include "selection/DescriptorFile.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -53,7 +54,7 @@ TSharedAreaBox::TSharedAreaBox(TDataInfomation& descriptor, QWidget* parent)
       lstAreas_(new QListWidget(this)) {
     setObjectName("SharedAreaBox");
     setWindowTitle("共有データの選択");
-    resize(kWidth, kHeight);
+    ui::FixDialogSize(this, QSize(kWidth, kHeight));
     edtArea_->setObjectName("edtArea");
     lblName_->setObjectName("lblAreaName");
     lstAreas_->setObjectName("lstAreas");

@@ -165,10 +165,10 @@ void ShowShareStateBox(const std::string& server, const TDataInfomationRec& info
                        const std::string& message) {
     const int64_t group = static_cast<int64_t>(Env().GroupId) * 10000;
     const int64_t code = group > 0 ? info.ShareOpCode % group : info.ShareOpCode;
-    const std::string text = "【データフォルダ】\r　" + server + "\r\r【オペレータ】\r　" +
-                             (code > 0 ? std::to_string(code) : std::string()) +
-                             "\r\r【オペレータ名】\r　" + info.ShareOperator + "\r\r" + message;
-    Messages().Show(MsgKind::Warning, kStateTitle, text, MsgButtons::Ok);
+    ShowStateReport(
+        {kStateTitle,
+         HolderLines(server, code > 0 ? std::to_string(code) : std::string(), info.ShareOperator),
+         message});
 }
 
 // A name or company name the descriptor leaves empty.
@@ -377,9 +377,8 @@ int FetchSharedRow(TDataSentakuListCtl& list, TDataInfomation& descriptor, TData
     }
     if (!readable) {
         if (!silent) {
-            Messages().Show(MsgKind::Warning, kStateTitle,
-                            "【共有データパス】\r　" + server + "\r\r" + kServerUnreachable,
-                            MsgButtons::Ok);
+            ShowStateReport(
+                {kStateTitle, {"【共有データパス】", "　" + server}, kServerUnreachable});
         }
         return 0;
     }

@@ -16,6 +16,7 @@
 #include "shell/ConnectionIni.h"
 #include "shell/HostPickerDialog.h"
 #include "shell/Logon.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -101,7 +102,7 @@ void TAppIniCreateBox::FormCreate() {
     layout->addLayout(fields);
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    setMinimumWidth(460);
+    ui::FixDialogSize(this, sizeHint().expandedTo(QSize(460, 0)));
 }
 
 void TAppIniCreateBox::showEvent(QShowEvent* event) {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/WindowPlacement.h"
+
 namespace kerna {
 
 HostPickerDialog::HostPickerDialog(const std::vector<std::string>& hosts, QWidget* parent)
@@ -38,7 +40,7 @@ HostPickerDialog::HostPickerDialog(const std::vector<std::string>& hosts, QWidge
     layout->addWidget(prompt);
     layout->addWidget(lstHosts_);
     layout->addLayout(buttons);
-    resize(380, 300);
+    ui::FixDialogSize(this, QSize(380, 300));
 }
 
 QString HostPickerDialog::ChosenHost() const {

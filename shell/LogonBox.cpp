@@ -15,6 +15,7 @@
 #include "shell/AppIniCreateBox.h"
 #include "shell/ConnectionIni.h"
 #include "shell/Logon.h"
+#include "ui/WindowPlacement.h"
 
 namespace kerna {
 namespace {
@@ -97,6 +98,7 @@ void TLogonBox::FormCreate() {
     layout->addLayout(fields);
     layout->addWidget(modes);
     layout->addLayout(buttons);
+    ui::FixDialogSize(this, {});
     setTabOrder(txtCode_, txtPassword_);
     setTabOrder(txtPassword_, OKBtn_);
     txtCode_->setFocus();

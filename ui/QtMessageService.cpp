@@ -1,8 +1,10 @@
 #include "ui/QtMessageService.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "common/TextLines.h"
+#include "ui/TMessageBox.h"
 #include "ui/TMessageBox2.h"
 
 namespace kerna::ui {
@@ -69,11 +71,25 @@ MsgResult ResultOf(int result, MsgButtons buttons) {
     return DismissedResult(buttons);
 }
 
-// The text's lines, at most ten: a longer text shows its first ten lines.
+// A text of up to ten lines fills the box's lines. A longer one keeps its head there, up to
+// and with the detail heading where it has one (a database error's "[詳細情報]"), else its
+// first ten lines, and the rest goes to the box's scrolling detail area.
 void FillLines(const std::string& text, TMessage2InfoRec& rec) {
     const std::vector<std::string> lines = SplitLines(text);
-    const size_t count = std::min(lines.size(), rec.Lines.size());
-    for (size_t i = 0; i < count; ++i) rec.Lines[i].Text = lines[i];
+    size_t head = lines.size();
+    if (head > rec.Lines.size()) {
+        const auto ten = lines.begin() + static_cast<std::ptrdiff_t>(rec.Lines.size());
+        const auto heading = std::find(lines.begin(), ten, kDetailHeading);
+        head = heading == ten ? rec.Lines.size() : static_cast<size_t>(heading - lines.begin()) + 1;
+    }
+    for (size_t i = 0; i < head; ++i) rec.Lines[i].Text = lines[i];
+    rec.Details.assign(lines.begin() + static_cast<std::ptrdiff_t>(head), lines.end());
+}
+
+// A box the caller gave no title carries the application's name, not the window system's
+// fallback (the executable's name).
+std::string TitleOrAppName(const std::string& title) {
+    return title.empty() ? QCoreApplication::applicationName().toStdString() : title;
 }
 
 }  // namespace
@@ -82,11 +98,21 @@ MsgResult QtMessageService::Show(MsgKind kind, const std::string& title, const s
                                  MsgButtons buttons) {
     TMessage2InfoRec rec;
     InitMessage2InfoRec(TypeOf(kind), rec);
-    rec.Title = title;
+    rec.Title = TitleOrAppName(title);
     rec.Buttons = ButtonsOf(buttons);
     if (buttons == MsgButtons::YesNoDefaultNo) rec.DefaultButton = 1;
     FillLines(text, rec);
     return ResultOf(ShowMessageBox2(rec), buttons);
+}
+
+void QtMessageService::ShowState(const StateReport& report) {
+    TMessageInfoRec rec;
+    InitMessageInfoRec(rec);
+    rec.Mode = mmOk;
+    rec.Title = TitleOrAppName(report.Title);
+    rec.Message = report.Message;
+    rec.Lines = report.Lines;
+    ShowMessageBox(rec);
 }
 
 }  // namespace kerna::ui

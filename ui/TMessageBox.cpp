@@ -7,13 +7,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextDocument>
-#include <QTextLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QtMath>
 #include <algorithm>
 
 #include "common/TextLines.h"
+#include "ui/DetailMemo.h"
 #include "ui/WindowPlacement.h"
 
 namespace kerna::ui {
@@ -24,25 +24,19 @@ constexpr int kMessageWidth = 420;
 constexpr int kDetailLines = 8;
 constexpr int kButtonWidth = 90;
 
-// A very long message is cut at a third of the screen rather than growing off it.
-int MaxMessageHeight(const QWidget* widget) {
+QRect ScreenArea(const QWidget* widget) {
     const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().height() / 3 : 300;
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// A line that mixes Japanese and Latin text is the tallest: it takes the ascent of one font and
-// the descent of the other.
-int DetailLineHeight(const QFont& font) {
-    QTextLayout layout("【オペレータ】　Wq 11", font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return qCeil(line.height());
+// A message taller than a third of the screen, or lines wider than two thirds of it, scroll
+// rather than grow off it.
+int MaxMessageHeight(const QWidget* widget) {
+    return ScreenArea(widget).height() / 3;
 }
 
-int DetailHeight(const QPlainTextEdit* memo) {
-    const int margins = 2 * (memo->frameWidth() + qCeil(memo->document()->documentMargin()));
-    return DetailLineHeight(memo->font()) * kDetailLines + margins;
+int MaxWidth(const QWidget* widget) {
+    return ScreenArea(widget).width() * 2 / 3;
 }
 
 // The system's messages break lines with "\r"; a label breaks only at "\n".
@@ -75,17 +69,17 @@ int ShowMessageBox(const TMessageInfoRec& rec) {
 TMessageBox::TMessageBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-    message_ = new QLabel(this);
+    messageArea_ = new QScrollArea(this);
+    messageArea_->setObjectName("MessageArea");
+    messageArea_->setFrameShape(QFrame::NoFrame);
+    messageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    message_ = new QLabel;
     message_->setObjectName("MessageLabel");
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    message_->setFixedWidth(kMessageWidth);
-    lines_ = new QPlainTextEdit(this);
-    lines_->setObjectName("DetailMemo");
-    lines_->setReadOnly(true);
-    lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lines_->setFixedSize(kMessageWidth, DetailHeight(lines_));
+    messageArea_->setWidget(message_);
+    lines_ = NewDetailMemo(this);
     agree_ = new QCheckBox(this);
     agree_->setObjectName("AgreeCheck");
     connect(agree_, &QCheckBox::toggled, this, [this] { UpdateOkButton(); });
@@ -104,7 +98,7 @@ TMessageBox::TMessageBox(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(10);
-    layout->addWidget(message_);
+    layout->addWidget(messageArea_);
     layout->addWidget(lines_);
     layout->addWidget(agree_);
     layout->addLayout(buttons);
@@ -113,22 +107,36 @@ TMessageBox::TMessageBox(QWidget* parent)
 void TMessageBox::Fill(const TMessageInfoRec& rec) {
     mode_ = rec.Mode;
     setWindowTitle(QString::fromStdString(rec.Title));
-    message_->setText(MessageText(rec.Message));
-    QPalette colors = message_->palette();
-    colors.setColor(QPalette::WindowText, ToQColor(rec.MessageColor));
-    message_->setPalette(colors);
-    message_->setFixedHeight(
-        std::min(message_->heightForWidth(kMessageWidth), MaxMessageHeight(this)));
-    QStringList lines;
-    for (const std::string& line : rec.Lines) lines << QString::fromStdString(line);
-    lines_->setPlainText(lines.join('\n'));
-    lines_->setVisible(!rec.Lines.empty());
+    FillMessage(rec, FillLines(rec.Lines));
     agree_->setText(rec.AgreeCaption.empty() ? QString("同意する")
                                              : QString::fromStdString(rec.AgreeCaption));
     agree_->setVisible(mode_ == mmAgreeRequired || mode_ == mmAgreeShown);
     FillButtons(mode_);
     layout()->activate();
     Place(rec.Position);
+}
+
+void TMessageBox::FillMessage(const TMessageInfoRec& rec, int width) {
+    message_->setText(MessageText(rec.Message));
+    QPalette colors = message_->palette();
+    colors.setColor(QPalette::WindowText, ToQColor(rec.MessageColor));
+    message_->setPalette(colors);
+    const int height = message_->heightForWidth(width);
+    const int shown = std::min(height, MaxMessageHeight(this));
+    const int scrollBar =
+        shown < height ? messageArea_->verticalScrollBar()->sizeHint().width() : 0;
+    message_->setFixedSize(width - scrollBar, message_->heightForWidth(width - scrollBar));
+    messageArea_->setFixedSize(width, shown);
+}
+
+// The memo is as wide as its widest line (within the screen) and shows eight lines whole: a
+// scroll bar it still needs is added to its size, not laid over a line. Returns its width,
+// which the message takes too.
+int TMessageBox::FillLines(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const std::string& line : lines) texts << QString::fromStdString(line);
+    lines_->setVisible(!lines.empty());
+    return FitDetailMemo(lines_, texts, kDetailLines, kMessageWidth, MaxWidth(this)).width();
 }
 
 // In mode 1 only the cancel button stays, captioned "OK" and answering OK.

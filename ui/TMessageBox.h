@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace kerna::ui {
 
@@ -60,11 +61,14 @@ class TMessageBox : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void FillMessage(const TMessageInfoRec& rec, int width);
+    int FillLines(const std::vector<std::string>& lines);
     void FillButtons(std::uint8_t mode);
     void UpdateOkButton();
     void Place(std::uint8_t position);
 
     QLabel* message_;
+    QScrollArea* messageArea_;
     QPlainTextEdit* lines_;
     QCheckBox* agree_;
     QPushButton* ok_;

@@ -5,11 +5,13 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
 
+#include "ui/DetailMemo.h"
 #include "ui/LinkLabel.h"
 #include "ui/WindowPlacement.h"
 
@@ -49,6 +51,8 @@ constexpr int kButtonTop = 10;
 constexpr int kButtonMinWidth = 90;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 10;
+// The detail area shows up to eight lines before it scrolls.
+constexpr int kDetailRows = 8;
 
 const char* TitleOf(std::uint8_t type) {
     static constexpr std::array<const char*, 4> kTitles{"警告", "エラー", "情報", "確認"};
@@ -132,6 +136,8 @@ TMessageBox2::TMessageBox2(QWidget* parent)
         lines_[i] = new LinkLabel(this);
         lines_[i]->setObjectName(QString("MessageLine%1").arg(i + 1));
     }
+    details_ = NewDetailMemo(this);
+    details_->hide();
     agree_ = new QCheckBox(this);
     agree_->setObjectName("AgreeCheck");
     agree_->hide();
@@ -143,15 +149,16 @@ void TMessageBox2::Fill(const TMessage2InfoRec& rec) {
     setWindowTitle(title_);
     icon_->setPixmap(IconOf(style(), rec.Type).pixmap(kIconSize, kIconSize));
     FillLines(rec);
-    const int clientWidth = ClientWidth();
-    for (LinkLabel* line : lines_) {
-        const int room = clientWidth - kRightMargin - kLineLeft;
-        if (line->width() > room) {
-            line->setText(line->fontMetrics().elidedText(line->text(), Qt::ElideRight, room));
-            line->resize(room, line->height());
-        }
+    QStringList details;
+    for (const std::string& line : rec.Details) details << QString::fromStdString(line);
+    FillDetails(details);
+    int clientWidth = ClientWidth();
+    if (MoveWideLines(clientWidth - kRightMargin - kLineLeft, details)) {
+        FillDetails(details);
+        clientWidth = ClientWidth();
     }
-    const int agreementTop = MessageAreaBottom();
+    const int detailsTop = MessageAreaBottom();
+    const int agreementTop = detailsTop + PlaceDetails(detailsTop, clientWidth);
     const int buttonTop = agreementTop + FillAgreement(rec, agreementTop);
     FillButtons(rec.Buttons, rec.DefaultButton, buttonTop, clientWidth);
     setFixedSize(clientWidth, buttonTop + kButtonPanelHeight);
@@ -169,10 +176,15 @@ void TMessageBox2::FillLines(const TMessage2InfoRec& rec) {
     }
 }
 
-// 30 + the larger of 500 and the right edge of the widest line, at most the screen's width.
+// 30 + the larger of 500 and the right edge of the widest line (or detail line), at most the
+// screen's width.
 int TMessageBox2::ClientWidth() const {
     int right = kMinLineRight;
     for (const LinkLabel* line : lines_) right = std::max(right, line->geometry().right() + 1);
+    const QStringList details = DetailLines();
+    if (!details.isEmpty()) {
+        right = std::max(right, kLineLeft + DetailMemoWidth(details_, details, kDetailRows));
+    }
     return std::min(kRightMargin + right, MaxClientWidth(this));
 }
 
@@ -188,6 +200,48 @@ int TMessageBox2::MessageAreaBottom() const {
         return lines_[kMessage2LineCount - 1]->geometry().bottom() + 1 + kAreaMargin;
     }
     return lines_[std::max(shown, 2)]->y();
+}
+
+QStringList TMessageBox2::DetailLines() const {
+    return details_->isVisibleTo(this) ? details_->toPlainText().split('\n') : QStringList();
+}
+
+void TMessageBox2::FillDetails(const QStringList& details) {
+    details_->setPlainText(details.join('\n'));
+    details_->setVisible(!details.isEmpty());
+}
+
+// A line wider than the screen allows would be cut: it goes, with the lines after it, to the
+// head of the detail area, which scrolls sideways. Returns whether a line went.
+bool TMessageBox2::MoveWideLines(int room, QStringList& details) {
+    const auto wide = std::find_if(lines_.begin(), lines_.end(),
+                                   [room](const LinkLabel* line) { return line->width() > room; });
+    if (wide == lines_.end()) return false;
+    QStringList moved;
+    for (auto line = wide; line != lines_.end(); ++line) {
+        moved << (*line)->text();
+        (*line)->clear();
+        (*line)->resize(0, (*line)->height());
+        texts_[static_cast<size_t>(line - lines_.begin())].clear();
+    }
+    if (details.isEmpty()) {
+        while (moved.back().isEmpty()) moved.removeLast();
+    }
+    details = moved + details;
+    return true;
+}
+
+// The area stands below the lines, as wide as the box, and shows up to eight lines before it
+// scrolls; a line wider than the screen allows scrolls sideways. Returns the height it takes
+// (0 without details).
+int TMessageBox2::PlaceDetails(int top, int clientWidth) {
+    const QStringList lines = DetailLines();
+    if (lines.isEmpty()) return 0;
+    const int width = clientWidth - kRightMargin - kLineLeft;
+    const int rows = std::min<int>(static_cast<int>(lines.size()), kDetailRows);
+    const QSize size = FitDetailMemo(details_, lines, rows, width, width);
+    details_->move(kLineLeft, top);
+    return size.height() + kAreaMargin;
 }
 
 int TMessageBox2::FillAgreement(const TMessage2InfoRec& rec, int top) {
@@ -247,7 +301,26 @@ void TMessageBox2::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (PressMnemonic(event)) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+// As in the platform's own boxes, a button's letter ("はい(&Y)": Y) presses it without Alt.
+bool TMessageBox2::PressMnemonic(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (held || event->key() < Qt::Key_A || event->key() > Qt::Key_Z) return false;
+    for (QPushButton* button : buttons_) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        if (!mnemonic.isEmpty() && mnemonic[0].key() == event->key() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TMessageBox2::showEvent(QShowEvent* event) {
@@ -264,12 +337,13 @@ void TMessageBox2::showEvent(QShowEvent* event) {
     }
 }
 
-// A dash line, the title, a dash line and the ten lines, each followed by CR LF; the lines as
-// given, even where a long one is shortened on screen.
+// A dash line, the title, a dash line, the ten lines and the detail lines, each followed by
+// CR LF (a line moved to the detail area is copied there, its place among the ten left empty).
 void TMessageBox2::CopyToClipboard() const {
     const QString crlf = "\r\n";
     QString text = DashLine() + crlf + title_ + crlf + DashLine() + crlf;
     for (const QString& line : texts_) text += line + crlf;
+    for (const QString& line : DetailLines()) text += line + crlf;
     QGuiApplication::clipboard()->setText(text);
 }
 

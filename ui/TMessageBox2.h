@@ -4,6 +4,7 @@
 // program is shown through it (see QtMessageService).
 
 #include <QDialog>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace kerna::ui {
@@ -72,6 +74,9 @@ struct TMessage2InfoRec {
     std::string AgreeCaption;
     std::uint8_t AgreeResult = 0;    // the box's state when the dialog closed
     std::uint8_t DefaultButton = 0;  // the shown button Enter presses, counted from 0
+    // Lines beyond what the ten lines hold (a database error's details): a scrolling area below
+    // them shows every one.
+    std::vector<std::string> Details;
 };
 
 void InitMessage2InfoRec(std::uint8_t type, TMessage2InfoRec& rec);
@@ -99,6 +104,11 @@ class TMessageBox2 : public QDialog {
     void FillLines(const TMessage2InfoRec& rec);
     int ClientWidth() const;
     int MessageAreaBottom() const;
+    void FillDetails(const QStringList& details);
+    bool MoveWideLines(int room, QStringList& details);
+    QStringList DetailLines() const;
+    int PlaceDetails(int top, int clientWidth);
+    bool PressMnemonic(const QKeyEvent* event);
     void FillButtons(TMsg2Buttons buttons, size_t defaultButton, int top, int clientWidth);
     int FillAgreement(const TMessage2InfoRec& rec, int top);
     void UpdateFirstButton();
@@ -108,6 +118,7 @@ class TMessageBox2 : public QDialog {
     QPushButton* default_ = nullptr;
     std::array<LinkLabel*, kMessage2LineCount> lines_{};
     std::array<QString, kMessage2LineCount> texts_;
+    QPlainTextEdit* details_;
     QCheckBox* agree_;
     std::vector<QPushButton*> buttons_;
     std::int32_t agreeMode_ = 0;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <algorithm>
 
 #include "common/PeriodModel.h"
@@ -230,6 +231,12 @@ void TxKikanPanel16::paintEvent(QPaintEvent*) {
         painter.fillRect(area, colours_[cell].Background);
         painter.setPen(colours_[cell].Text);
         painter.drawText(area, Qt::AlignCenter, CellCaption(cell));
+    }
+    // Besides the grey, a dotted mark along the inner bevel, so the focus shows on any screen.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Placing the program's own top-level windows: above an owner window, and centred on an area.
 
+class QDialog;
 class QRect;
+class QSize;
 class QWidget;
 
 namespace kerna::ui {
@@ -14,5 +16,10 @@ void SetWindowOwner(QWidget* window, QWidget* owner);
 // Moves window so that its frame is centred on area (an empty area leaves it where it is);
 // creates the window first, so that the frame's size is known.
 void CentreOn(QWidget* window, const QRect& area);
+
+// A dialog whose size is fixed, as a dialog border is: it can be neither resized nor
+// maximised (a window manager offers neither for a window whose least and greatest sizes
+// agree). With an empty size it keeps its layout's size, following its content.
+void FixDialogSize(QDialog* dialog, const QSize& size);
 
 }  // namespace kerna::ui

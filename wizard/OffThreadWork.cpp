@@ -19,18 +19,24 @@ class InterfaceThreadMessages : public MessageService {
     explicit InterfaceThreadMessages(MessageService& shown) : shown_(shown) {}
     MsgResult Show(MsgKind kind, const std::string& title, const std::string& text,
                    MsgButtons buttons) override {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() == app->thread()) {
-            return shown_.Show(kind, title, text, buttons);
-        }
         MsgResult answer = MsgResult::Ok;
-        QMetaObject::invokeMethod(
-            app, [&] { answer = shown_.Show(kind, title, text, buttons); },
-            Qt::BlockingQueuedConnection);
+        OnInterfaceThread([&] { answer = shown_.Show(kind, title, text, buttons); });
         return answer;
+    }
+    void ShowState(const StateReport& report) override {
+        OnInterfaceThread([&] { shown_.ShowState(report); });
     }
 
   private:
+    static void OnInterfaceThread(const std::function<void()>& show) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() == app->thread()) {
+            show();
+            return;
+        }
+        QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+    }
+
     MessageService& shown_;
 };
 

@@ -15,6 +15,7 @@
 #include "selection/DataSentakuBox.h"
 #include "shell/LaunchCursorGui.h"
 #include "shell/SingleInstance.h"
+#include "ui/FocusMarkStyle.h"
 #include "ui/QtMessageService.h"
 #include "ui/QtTranslations.h"
 #include "wizard/Form1.h"
@@ -57,6 +58,7 @@ void CloseWhenStopped(QWidget& form) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kerna::ui::InstallQtTranslations();
+    kerna::ui::InstallFocusMarks();
     InstallMessageService();
     kerna::db::InstallRunSignals();
     // The logon may end the program before the event loop runs, when exit() would be lost.
@@ -66,13 +68,14 @@ int main(int argc, char** argv) {
         QApplication::exit(2);
     });
 
+    // Named before the first box, which carries the name (a second start's refusal too).
+    QApplication::setApplicationName("連動ﾃﾞｰﾀの作成");
     kerna::platform::NamedLock instanceLock;
     const std::string refusal = kerna::ClaimSingleInstance(instanceLock);
     if (!refusal.empty()) {
         kerna::ShowMessage(kerna::MsgKind::Information, refusal);
         return kerna::RunResultNumber(kerna::RunResult::Failed);
     }
-    QApplication::setApplicationName("連動ﾃﾞｰﾀの作成");
     // The dialogs the wizard starts by name, and the screen's hourglass while one starts.
     kerna::RegisterSelectionProcesses();
     kerna::InstallGuiLaunchCursor();

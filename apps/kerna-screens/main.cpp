@@ -4,12 +4,12 @@
 // from kerna-rendo itself.
 //
 // States: data-server, data-selection, shared-area, confirmation, differences, state-box,
-// progress, period-april-march, period-six-months, and the wizard window on the demo at each page
-// (wizard-intro, wizard-data, wizard-conditions, wizard-equity, wizard-equity-medical, wizard-file,
-// wizard-summary), logged on as KERNA_OPERATOR with KERNA_PASSWORD; on the file page the 参照
-// dialog (save-dialog) and its overwrite question (overwrite-question), and the box of a Finish
-// whose folder went after the file page (finish-failed). The data-server dialog reads
-// the AppInfo.ini that KERNA_APPINFO names (the demo's) for its data path.
+// db-error, progress, period-april-march, period-six-months, and the wizard window on the demo at
+// each page (wizard-intro, wizard-data, wizard-conditions, wizard-equity, wizard-equity-medical,
+// wizard-file, wizard-summary), logged on as KERNA_OPERATOR with KERNA_PASSWORD; on the file page
+// the 参照 dialog (save-dialog) and its overwrite question (overwrite-question), and the box of a
+// Finish whose folder went after the file page (finish-failed). The data-server dialog reads the
+// AppInfo.ini that KERNA_APPINFO names (the demo's) for its data path.
 
 #include <unistd.h>
 
@@ -43,6 +43,7 @@
 #include "platform/KnownFolders.h"
 #include "selection/DataInfomation.h"
 #include "selection/DataSentakuBox.h"
+#include "selection/FolderCheck.h"
 #include "selection/SharedArea.h"
 #include "selection/SharedAreaBox.h"
 #include "shell/AppInfo.h"
@@ -51,6 +52,7 @@
 #include "shell/LogonBox.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Startup.h"
+#include "ui/FocusMarkStyle.h"
 #include "ui/KikanCells.h"
 #include "ui/QtMessageService.h"
 #include "ui/QtTranslations.h"
@@ -101,26 +103,6 @@ int ShowConfirmation() {
                        "連動データの作成ウィザードを終了してもよろしいですか？\r",
                        kerna::MsgButtons::YesNo);
     return 0;
-}
-
-// The data selection's report on a data that another operator has open.
-int ShowStateBox() {
-    kerna::ui::TMessageInfoRec rec;
-    kerna::ui::InitMessageInfoRec(rec);
-    rec.Mode = kerna::ui::mmOk;
-    rec.Title = "選択データの状態";
-    rec.Message =
-        "このデータは使用中のため処理が行えません。\r"
-        "前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
-    rec.Lines = {"【データフォルダ】",
-                 "　/home/kaikei/.local/share/Belda/Zaimu/data/0001",
-                 "",
-                 "【オペレータ】",
-                 "　11",
-                 "",
-                 "【オペレータ名】",
-                 "　山田　花子"};
-    return kerna::ui::ShowMessageBox(rec);
 }
 
 // The window the wizard shows while it writes the intermediate file, over a stand-in for the
@@ -311,6 +293,36 @@ int ShowDataSelection() {
                                 "DataVerMajor=10");
 }
 
+// The data selection's refusal of a demo data that another operator has open, by the check
+// the selection runs on the data's own descriptor.
+int ShowStateBox() {
+    kerna::StartupState state;
+    if (!LogOnAsDemoOperator(state)) return 1;
+    const std::string folder = DemoDataDir(2);
+    kerna::TDataInfomation descriptor;
+    kerna::TDataInfomationRec rec;
+    if (!descriptor.ReadIniFile({}, folder, rec)) return 1;
+    rec.Status = 2;
+    rec.OpCode = 100000011;
+    rec.Operator = "山田　花子";
+    descriptor.WriteIniFile(folder, "DATASTS", rec);
+    kerna::CheckDataState(descriptor, folder, false);
+    return 0;
+}
+
+// A database error as the database module reports it: the demo's data whose database file has
+// gone, connected by the real client.
+int ShowDbError() {
+    kerna::StartupState state;
+    if (!LogOnAsDemoOperator(state)) return 1;
+    // As once the wizard window is up, the boxes carry the program's name.
+    kerna::Env().AppDisplayName = kAppDisplayName;
+    const std::string folder = DemoDataDir(3);
+    std::filesystem::remove(kerna::UserDatabasePath(folder));
+    kerna::db::DM().fnAccDatConnected({}, folder, false);
+    return 0;
+}
+
 // "共有データの選択" as 共有取得 on a free row opens it, on the demo's file server (the folder
 // shared-server beside AppInfo.ini, named as a network path).
 int ShowSharedArea() {
@@ -347,6 +359,7 @@ const std::map<std::string, std::function<int()>>& States() {
         {"differences", ShowDifferences},
         {"shared-area", ShowSharedArea},
         {"state-box", ShowStateBox},
+        {"db-error", ShowDbError},
         {"progress", ShowProgress},
         {"period-april-march", [] { return ShowPeriod(Day(2025, 4, 1), Day(2026, 3, 31)); }},
         {"period-six-months", [] { return ShowPeriod(Day(2025, 10, 1), Day(2026, 3, 31)); }},
@@ -378,6 +391,7 @@ int Usage() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kerna::ui::InstallQtTranslations();
+    kerna::ui::InstallFocusMarks();
     if (argc != 2) return Usage();
     const auto state = States().find(argv[1]);
     if (state == States().end()) return Usage();

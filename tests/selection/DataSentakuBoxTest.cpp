@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,8 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
+#include "ui/QtMessageService.h"
+#include "ui/TMessageBox.h"
 #include "ui/TxProgressForm.h"
 
 namespace kerna {
@@ -210,6 +213,9 @@ TEST_F(DataSentakuBoxTest, WizardLinesListCorporationsOfVersionTenAndEnterChoose
     const int result = LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
         EXPECT_EQ(box.windowTitle(), "データ選択");
         EXPECT_EQ(box.size(), QSize(992, 564));
+        // A dialog border: neither resized nor maximised.
+        EXPECT_EQ(box.minimumSize(), box.maximumSize());
+        EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
         listed = ListedRecs(box);
         TDataSentaku& s = box.Selection();
         for (int row = 0; row < s.RowCount(); ++row) {
@@ -301,12 +307,62 @@ TEST_F(DataSentakuBoxTest, DataInUseByAnotherOperatorIsRefusedWithTheStateBoxAnd
     ASSERT_EQ(messages_.Shown().size(), 1u);
     const test::ShownMessage& box = messages_.Shown()[0];
     EXPECT_EQ(box.title, "選択データの状態");
+    EXPECT_TRUE(box.stateBox);
     EXPECT_EQ(box.text, "【データフォルダ】\r　" + demo_->DataDir(2) +
                             "\r\r【オペレータ】\r　11\r\r【オペレータ名】\r　山田　花子\r\r" +
                             kInUse +
                             "\r前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして"
                             "下さい。");
     EXPECT_EQ(Env().CurrentDataDir, "");
+}
+
+// The same refusal as the user meets it: the program's own service shows the state box, and
+// every one of its eleven lines stands whole on the widget, the message in red.
+TEST_F(DataSentakuBoxTest, TheInUseRefusalShowsEveryLineInTheStateBox) {
+    SetState(2, 2, 100000011, "山田　花子");
+    std::unique_ptr<MessageService> scripted =
+        SetMessageService(std::make_unique<ui::QtMessageService>());
+    QStringList detail;
+    QString message;
+    QColor colour;
+    int hiddenDown = -1;
+    int hiddenAcross = -1;
+    LaunchSelection(kWizardLines, kWaitMs, [&](TDataSentakuBox& box) {
+        test::WhenModal<QDialog>([&](QDialog& shown) {
+            auto* found = qobject_cast<ui::TMessageBox*>(&shown);
+            if (!found) {
+                ADD_FAILURE() << "not the state box: " << shown.metaObject()->className();
+                shown.reject();
+                return;
+            }
+            ui::TMessageBox& stateBox = *found;
+            EXPECT_EQ(stateBox.windowTitle(), "選択データの状態");
+            auto& memo = Child<QPlainTextEdit>(stateBox, "DetailMemo");
+            detail = memo.toPlainText().split('\n');
+            hiddenDown = memo.verticalScrollBar()->maximum();
+            hiddenAcross = memo.horizontalScrollBar()->maximum();
+            auto& label = Child<QLabel>(stateBox, "MessageLabel");
+            message = label.text();
+            colour = label.palette().color(QPalette::WindowText);
+            EXPECT_TRUE(memo.isVisible() && label.isVisible());
+            QTest::mouseClick(&Child<QPushButton>(stateBox, "CancelButton"), Qt::LeftButton);
+        });
+        ClickRow(box, RowOfRec(box, 2));
+        QTest::keyClick(&Grid(box), Qt::Key_F12);
+        QTest::keyClick(&Grid(box), Qt::Key_Escape);
+    });
+    SetMessageService(std::move(scripted));
+    SetState(2, 1, 0, "");
+    EXPECT_EQ(detail,
+              QStringList({"【データフォルダ】", "　" + QString::fromStdString(demo_->DataDir(2)),
+                           "", "【オペレータ】", "　11", "", "【オペレータ名】", "　山田　花子"}));
+    EXPECT_EQ(hiddenDown, 0);
+    EXPECT_EQ(hiddenAcross, 0);
+    EXPECT_EQ(message, QString(kInUse) +
+                           "\n前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして"
+                           "下さい。");
+    EXPECT_EQ(colour, QColor(Qt::red));
+    EXPECT_TRUE(messages_.Shown().empty());
 }
 
 TEST_F(DataSentakuBoxTest, FreeAreaIsRefusedUnderTypeThree) {

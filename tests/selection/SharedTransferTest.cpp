@@ -307,6 +307,7 @@ TEST_F(SharedTransferTest, AnUnreachableServerLeavesTheRowUnfetched) {
     ASSERT_TRUE(GetSharedRow(list_, work_, row));
     EXPECT_EQ(FetchSharedRow(list_, descriptor_, row, false), 0);
     EXPECT_EQ(messages_.Shown().back().title, "選択データの状態");
+    EXPECT_TRUE(messages_.Shown().back().stateBox);
     EXPECT_EQ(messages_.Shown().back().text,
               "【共有データパス】\r　" + server_ +
                   "\r\r共有サーバーが起動していない、接続が切断されている または "
@@ -332,8 +333,17 @@ TEST_F(SharedTransferTest, StoreIsSkippedWhenBrokenOrNotAutomatic) {
 TEST_F(SharedTransferTest, ABrokenServerCopyIsNeverFetched) {
     descriptor_.SetStatus(serverLocal_, 10);
     EXPECT_EQ(FetchSharedData(true, list_, descriptor_, progress_.Progress()), 0);
-    EXPECT_TRUE(
-        ShownText("共有サーバー上のデータが破損しているため、共有データの取得を中止します。"));
+    // The state box, whose message keeps its second line, the instruction to restore a backup.
+    ASSERT_FALSE(messages_.Shown().empty());
+    const test::ShownMessage& box = messages_.Shown()[0];
+    EXPECT_TRUE(box.stateBox);
+    EXPECT_EQ(box.title, "選択データの状態");
+    EXPECT_EQ(box.text,
+              "【データフォルダ】\r　" + server_ +
+                  "\r\r【オペレータ】\r　\r\r【オペレータ名】\r　\r\r"
+                  "共有サーバー上のデータが破損しているため、共有データの取得を中止します。"
+                  "\rデータのバックアップを行っている場合は、適正な方法で破損前の状態へ戻し"
+                  "て下さい。");
     EXPECT_EQ(KyoyuLock(), 0);
     EXPECT_FALSE(fs::exists(work_ + "/bdacc.fdb"));
     // Not silent, the file step raises it for the caller to show.

@@ -83,6 +83,10 @@ class LogonBoxTest : public test::LogonFixture {
 TEST_F(LogonBoxTest, TextsFieldsAndTheEnterKeyOfThePassword) {
     TLogonBox& box = Open();
     EXPECT_EQ(box.windowTitle(), "ログイン");
+    // A dialog border: neither resized nor maximised.
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_EQ(box.size(), box.minimumSize());
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(Child<QLabel>(box, "lblMessage1").text(),
               "ケルナ連動コンポーネント を利用するには、");
     EXPECT_EQ(Child<QLabel>(box, "lblMessage2").text(),

@@ -16,6 +16,10 @@ class Service : public MessageService {
         state_->answers.pop_front();
         return answer;
     }
+    void ShowState(const StateReport& report) override {
+        state_->shown.push_back(
+            {MsgKind::Warning, report.Title, StateReportText(report), MsgButtons::Ok, true});
+    }
 
   private:
     std::shared_ptr<ScriptedMessages::State> state_;

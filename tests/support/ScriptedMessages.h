@@ -17,6 +17,8 @@ struct ShownMessage {
     std::string title;
     std::string text;
     MsgButtons buttons;
+    // Shown as a state report (the state box), its text as StateReportText gives it.
+    bool stateBox = false;
 };
 
 class ScriptedMessages {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -222,7 +223,7 @@ TEST(TMessageBox2, WidthFollowsTheWidestLineUpToTheScreen) {
     const struct {
         std::string line;
         bool wide;
-    } cases[] = {{"短い", false}, {std::string(60, 'W'), true}, {huge, true}};
+    } cases[] = {{"短い", false}, {std::string(45, 'W'), true}, {huge, true}};
     for (const auto& c : cases) {
         TMessage2InfoRec rec = WithLines(mt2Information, {{0, c.line}});
         QString copied;
@@ -234,6 +235,16 @@ TEST(TMessageBox2, WidthFollowsTheWidestLineUpToTheScreen) {
                 EXPECT_EQ(box->width(), 530);
             }
             EXPECT_LE(box->width(), screenWidth);
+            // A line the screen cannot hold is not cut: it stands whole in the detail area.
+            const auto* memo = box->findChild<QPlainTextEdit*>("DetailMemo");
+            const bool moved = memo && memo->isVisibleTo(box);
+            EXPECT_EQ(moved, c.line == huge);
+            if (moved) {
+                EXPECT_EQ(memo->toPlainText(), QString::fromStdString(c.line));
+                EXPECT_TRUE(box->rect().contains(memo->geometry()));
+            } else {
+                EXPECT_EQ(Line(box, 1)->text(), QString::fromStdString(c.line));
+            }
             QTest::keyClick(KeyTarget(box), Qt::Key_C, Qt::ControlModifier);
             copied = QGuiApplication::clipboard()->text();
             QTest::keyClick(KeyTarget(box), Qt::Key_Escape);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -101,6 +102,45 @@ TEST(TMessageBox, StateReportShowsItsMessageLinesAndEveryDetailLineWithoutScroll
                   "このデータは使用中のため処理が行えません。\n前回、異常終了した場合は情報ボタン"
                   "を押してデータの状態をクリアして下さい。");
         EXPECT_EQ(box->findChild<QPlainTextEdit*>("DetailMemo")->verticalScrollBar()->maximum(), 0);
+        QTest::keyClick(KeyTarget(box), Qt::Key_Escape);
+    });
+}
+
+// A folder wider than the box widens the list so the line shows whole; one wider than the
+// screen allows scrolls sideways, and its scroll bar takes no room from the eight lines.
+TEST(TMessageBox, AWideLineNeitherCutsNorHidesTheEightLines) {
+    const std::string wide =
+        "　/home/keiri/.local/share/Belda/Zaimu/DATA/0002/合算データ/子会社/第二営業部/本社";
+    const std::string wider = "　" + std::string(400, 'W');
+    for (const std::string& folder : {wide, wider}) {
+        SCOPED_TRACE(folder.size());
+        TMessageInfoRec rec = Report(mmOk, {"【データフォルダ】", folder, "", "【オペレータ】",
+                                            "　11", "", "【オペレータ名】", "　山田　花子"});
+        RunBox(rec, [&](QWidget* box) {
+            auto* memo = box->findChild<QPlainTextEdit*>("DetailMemo");
+            EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(memo->viewport()->width(), memo->width() - 2 * memo->frameWidth());
+            if (folder == wide) {
+                EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+            }
+            EXPECT_EQ(box->findChild<QLabel*>("MessageLabel")->width() <= memo->width(), true);
+            QTest::keyClick(KeyTarget(box), Qt::Key_Escape);
+        });
+    }
+}
+
+// A message taller than a third of the screen scrolls inside the box; none of it is dropped.
+TEST(TMessageBox, AVeryLongMessageScrollsWhole) {
+    TMessageInfoRec rec = Report(mmOk, {});
+    rec.Message.clear();
+    for (int i = 1; i <= 80; ++i) rec.Message += "行" + std::to_string(i) + "\r";
+    RunBox(rec, [](QWidget* box) {
+        auto* label = box->findChild<QLabel*>("MessageLabel");
+        EXPECT_TRUE(label->text().endsWith("行80"));
+        auto* area = box->findChild<QScrollArea*>("MessageArea");
+        ASSERT_TRUE(area);
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
         QTest::keyClick(KeyTarget(box), Qt::Key_Escape);
     });
 }

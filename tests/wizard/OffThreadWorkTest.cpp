@@ -1,6 +1,7 @@
 // The wizard's long work on a thread of its own: a box the work shows is shown on the interface
 // thread, and the message service is the caller's again afterwards, also when the thread cannot
-// be created (it was destroyed then while the installed wrapper still referred to it).
+// be created (it was destroyed then while the installed wrapper still referred to it); a state
+// report made by the work reaches the interface thread as a state report.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/MessageService.h"
+#include "tests/support/ScriptedMessages.h"
 #include "wizard/OffThreadWork.h"
 
 namespace kerna {
@@ -118,6 +120,52 @@ TEST_F(OffThreadWorkTest, AThreadThatCannotBeCreatedLeavesTheCallersService) {
     EXPECT_FALSE(ran);
     ASSERT_TRUE(*alive_) << "the caller's service was destroyed";
     EXPECT_EQ(Installed().get(), recording_);
+}
+
+// Records on which thread each box reached the service under it.
+class ThreadRecorder : public MessageService {
+  public:
+    explicit ThreadRecorder(MessageService& shown) : shown_(shown) {}
+    MsgResult Show(MsgKind kind, const std::string& title, const std::string& text,
+                   MsgButtons buttons) override {
+        onInterfaceThread.push_back(OnInterfaceThread());
+        return shown_.Show(kind, title, text, buttons);
+    }
+    void ShowState(const StateReport& report) override {
+        onInterfaceThread.push_back(OnInterfaceThread());
+        shown_.ShowState(report);
+    }
+    std::vector<bool> onInterfaceThread;
+
+  private:
+    static bool OnInterfaceThread() {
+        return QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+    MessageService& shown_;
+};
+
+TEST(OffThreadWork, BoxesAndStateReportsAreShownOnTheInterfaceThread) {
+    App();
+    test::ScriptedMessages scripted;
+    std::unique_ptr<MessageService> scriptedService = SetMessageService(nullptr);
+    auto recorder = std::make_unique<ThreadRecorder>(*scriptedService);
+    ThreadRecorder* recorded = recorder.get();
+    SetMessageService(std::move(recorder));
+    scripted.Answer(MsgResult::No);
+    const MsgResult answer = RunOffThread<MsgResult>([] {
+        ShowStateReport({"選択データの状態",
+                         {"【データフォルダ】", "　/data/0002"},
+                         "共有データは現在使用されています。"});
+        return ShowMessage(MsgKind::Confirmation, "続けますか？", MsgButtons::YesNo);
+    });
+    const std::unique_ptr<MessageService> done = SetMessageService(std::move(scriptedService));
+    EXPECT_EQ(answer, MsgResult::No);
+    EXPECT_EQ(recorded->onInterfaceThread, std::vector<bool>({true, true}));
+    ASSERT_EQ(scripted.Shown().size(), 2u);
+    EXPECT_TRUE(scripted.Shown()[0].stateBox);
+    EXPECT_EQ(scripted.Shown()[0].text,
+              "【データフォルダ】\r　/data/0002\r\r共有データは現在使用されています。");
+    EXPECT_FALSE(scripted.Shown()[1].stateBox);
 }
 
 }  // namespace
