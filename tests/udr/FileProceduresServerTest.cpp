@@ -83,14 +83,18 @@ void ShareTree(const std::string& folder) {
     }
 }
 
-// Exchanges two entries of a folder (a folder and a link) as fast as it can until destroyed.
+// Exchanges two entries of a folder (a folder and a link) from two threads, as fast as they can,
+// until destroyed (two threads hit the old module's window between check and use in every run
+// tried, one in five runs of six).
 class Swapper {
   public:
     Swapper(std::string first, std::string second)
-        : first_(std::move(first)), second_(std::move(second)), thread_([this] { Run(); }) {}
+        : first_(std::move(first)), second_(std::move(second)) {
+        for (std::thread& thread : threads_) thread = std::thread([this] { Run(); });
+    }
     ~Swapper() {
         stop_ = true;
-        thread_.join();
+        for (std::thread& thread : threads_) thread.join();
     }
     long Swaps() const { return swaps_; }
 
@@ -107,7 +111,7 @@ class Swapper {
     std::string first_, second_;
     std::atomic<bool> stop_{false};
     std::atomic<long> swaps_{0};
-    std::thread thread_;
+    std::thread threads_[2];
 };
 
 class FileProceduresServerTest : public ::testing::Test {
@@ -186,6 +190,10 @@ struct RaceCase {
     const char* path2;
     bool numbered;  // each call's number appended to its new file or folder
 };
+
+void PrintTo(const RaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FileProceduresRaceTest : public FileProceduresServerTest,
                                public ::testing::WithParamInterface<RaceCase> {};
@@ -295,38 +303,6 @@ TEST_F(FileProceduresServerTest, ACopyOntoAHardLinkLeavesTheOtherNameAlone) {
     EXPECT_EQ(Snapshot(In("data")).size(), 2u) << "no temporary file left";
 }
 
-// The server's own database and one another client holds are never replaced; once the other
-// client has let go, its database may be.
-TEST_F(FileProceduresServerTest, ACopyOntoADatabaseTheServerHoldsIsRefused) {
-    WriteFile(In("data/tiny.txt"), "tiny");
-    test::CreateDatabase(In("data/user.fdb"), "CREATE TABLE T (N INTEGER);\nCOMMIT;\n");
-    ShareTree(root_.Path());
-    const auto size = fs::file_size(In("data/user.fdb"));
-    {
-        Database other;
-        test::ConfigureLocal(other, "localhost:" + In("data/user.fdb"));
-        other.Connect();
-        auto count = [&other] {
-            Transaction tr(other, db::kReadCommitted);
-            tr.StartTransaction();
-            Query q(other, tr, "SELECT COUNT(*) FROM T");
-            q.Open();
-            EXPECT_TRUE(q.Next());
-            return q.AsInteger(0);
-        };
-        EXPECT_EQ(count(), 0);
-        EXPECT_FALSE(Call("FCOPY", In("data/tiny.txt"), In("data/user.fdb")));
-        EXPECT_EQ(fs::file_size(In("data/user.fdb")), size);
-        EXPECT_NO_THROW(EXPECT_EQ(count(), 0)) << "the other client's database still serves";
-    }
-    const auto systemSize = fs::file_size(SystemDb());
-    EXPECT_FALSE(Call("FCOPY", In("data/tiny.txt"), SystemDb())) << "the caller's own database";
-    EXPECT_EQ(fs::file_size(SystemDb()), systemSize);
-
-    EXPECT_TRUE(Call("FCOPY", In("data/tiny.txt"), In("data/user.fdb")));
-    EXPECT_EQ(ReadFile(In("data/user.fdb")), "tiny");
-}
-
 // The answer's field holds 1,024 characters (of up to four bytes each): a server form through a
 // link to a deep folder that is longer answers empty, one that fits comes whole.
 TEST_F(FileProceduresServerTest, AServerFormLongerThanItsFieldAnswersEmpty) {
@@ -361,6 +337,41 @@ TEST_F(FileProceduresServerTest, AServerFormLongerThanItsFieldAnswersEmpty) {
         EXPECT_NO_THROW(answer = ShortName(In("short/" + c.name))) << c.characters;
         EXPECT_EQ(answer, c.fits ? expected : "") << c.characters;
     }
+}
+
+// The caller's own database and one that another client holds are neither replaced nor deleted;
+// once the other client has let go, its database may be. (Last of the suite: on a module that
+// replaces it, the caller's database is gone.)
+TEST_F(FileProceduresServerTest, ADatabaseTheServerHoldsIsNeitherReplacedNorDeleted) {
+    WriteFile(In("data/tiny.txt"), "tiny");
+    test::CreateDatabase(In("data/user.fdb"), "CREATE TABLE T (N INTEGER);\nCOMMIT;\n");
+    ShareTree(root_.Path());
+    const auto size = fs::file_size(In("data/user.fdb"));
+    {
+        Database other;
+        test::ConfigureLocal(other, "localhost:" + In("data/user.fdb"));
+        other.Connect();
+        auto count = [&other] {
+            Transaction tr(other, db::kReadCommitted);
+            tr.StartTransaction();
+            Query q(other, tr, "SELECT COUNT(*) FROM T");
+            q.Open();
+            EXPECT_TRUE(q.Next());
+            return q.AsInteger(0);
+        };
+        EXPECT_EQ(count(), 0);
+        EXPECT_FALSE(Call("FCOPY", In("data/tiny.txt"), In("data/user.fdb")));
+        EXPECT_FALSE(Call("FDEL", In("data/user.fdb")));
+        EXPECT_EQ(fs::file_size(In("data/user.fdb")), size);
+        EXPECT_NO_THROW(EXPECT_EQ(count(), 0)) << "the other client's database still serves";
+    }
+    const auto systemSize = fs::file_size(SystemDb());
+    EXPECT_FALSE(Call("FCOPY", In("data/tiny.txt"), SystemDb())) << "the caller's own database";
+    EXPECT_EQ(fs::file_size(SystemDb()), systemSize);
+
+    EXPECT_TRUE(Call("FCOPY", In("data/tiny.txt"), In("data/user.fdb")));
+    EXPECT_EQ(ReadFile(In("data/user.fdb")), "tiny");
+    EXPECT_TRUE(Call("FDEL", In("data/user.fdb")));
 }
 
 }  // namespace
