@@ -1,9 +1,9 @@
 // The file procedures of the system database as a UDR module, declared there as
 // EXTERNAL NAME 'kerna_fileops!<name>' ENGINE UDR: FILEOPERATION and DIRECTORYTEST answer one
 // row with WBOOL 1 (done, or true) or 0 (false or refused), LONGTOSHORTFILENAME one row with
-// SHORTNAME (empty when refused). The data root is read from kerna_fileops.conf beside this
-// module on every call, so that a new root needs no server restart; a missing or unusable
-// root is an error, not a "no".
+// SHORTNAME (empty when refused or too long for its field). The data root is read from
+// kerna_fileops.conf beside this module on every call, so that a new root needs no server
+// restart; a missing or unusable root is an error, not a "no".
 
 #define FB_UDR_STATUS_TYPE ::Firebird::ThrowStatusWrapper
 
@@ -62,9 +62,9 @@ std::string Text(const FbVarChar<N>& value, ISC_SHORT null) {
 // empty, like a refused path.
 template <unsigned N>
 void SetText(FbVarChar<N>& target, const std::string& text, size_t characters) {
-    size_t count = std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    });
+    auto count = static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
+    }));
     target.length =
         static_cast<ISC_USHORT>(text.size() <= N && count <= characters ? text.size() : 0);
     std::memcpy(target.str, text.data(), target.length);
