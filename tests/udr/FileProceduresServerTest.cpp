@@ -188,7 +188,7 @@ struct RaceCase {
     const char* mode;
     const char* path1;  // below the data root; "sub" is the folder swapped with the link out
     const char* path2;
-    bool numbered;  // each call's number appended to its new file or folder
+    bool numbered;  // each call's number appended to path2, a new file for every call
 };
 
 void PrintTo(const RaceCase& c, std::ostream* out) {
@@ -262,12 +262,14 @@ TEST_P(FileProceduresRaceTest, NothingOutsideTheRootChangesWhileAFolderIsSwapped
         EXPECT_GT(answered, 0);
         EXPECT_EQ(ReadFile(In("sub/target.txt")), "new content");
     } else if (mode == "FDEL") {
-        EXPECT_LE(answered, 1);
+        EXPECT_EQ(answered, 1);
+        EXPECT_FALSE(fs::exists(In("sub/delete.txt")));
     } else if (mode == "MKDIR") {
         EXPECT_GT(answered, 0);
         EXPECT_TRUE(fs::is_directory(In("sub/made")));
     } else if (mode == "RMDIR") {
-        EXPECT_LE(answered, 1);
+        EXPECT_EQ(answered, 1);
+        EXPECT_FALSE(fs::exists(In("sub/empty")));
     }
 }
 
