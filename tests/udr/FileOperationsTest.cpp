@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/udr/SwapRace.h"
 #include "udr/FileOperations.h"
 
 namespace kerna::udr {
@@ -251,6 +253,44 @@ INSTANTIATE_TEST_SUITE_P(Walks, FileOperationsTest,
                              return info.param == DataRoot::Walk::Kernel ? "Openat2"
                                                                          : "ComponentWalk";
                          });
+
+// The walk that stands in for openat2 holds under the race of the server's tests too: the calls
+// here run in this process, 5,000 of each (at most 30 s).
+class ComponentWalkRaceTest : public ::testing::TestWithParam<test::RaceCase> {};
+
+TEST_P(ComponentWalkRaceTest, NothingOutsideTheRootChangesWhileAFolderIsSwappedWithALinkOut) {
+    const test::RaceCase& c = GetParam();
+    test::TempDir rootDir, outside;
+    test::MakeRaceLayout(rootDir.Path(), outside.Path());
+    const auto outsideBefore = test::Snapshot(outside.Path());
+    DataRoot root(rootDir.Path(), DataRoot::Walk::ByComponent);
+    const std::string mode = c.mode;
+    const std::string path1 = rootDir.File(c.path1);
+    const std::string path2 = c.path2[0] ? rootDir.File(c.path2) : std::string();
+
+    constexpr int kCalls = 5000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int calls = 0;
+    int answered = 0;
+    long swaps = 0;
+    {
+        test::Swapper swapper(rootDir.Path());
+        for (; calls < kCalls && std::chrono::steady_clock::now() < deadline; ++calls) {
+            bool done = mode == "MKDIR" || mode == "RMDIR"
+                            ? DirectoryTest(root, mode, path1)
+                            : FileOperation(root, mode, path1,
+                                            c.numbered ? path2 + std::to_string(calls) : path2);
+            answered += done ? 1 : 0;
+        }
+        swaps = swapper.Swaps();
+    }
+    test::UndoSwap(rootDir.Path());
+    test::ExpectOutsideUnchanged(c, outsideBefore, outside.Path(), calls, answered, swaps);
+    test::ExpectDoneInside(c, rootDir.Path(), answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ComponentWalkRaceTest, ::testing::ValuesIn(test::kRaceCases),
+                         test::RaceCaseName);
 
 TEST(DataRootTest, SettingAndRoot) {
     test::TempDir dir;

@@ -4,21 +4,15 @@
 // folder entry, never the file behind a hard link nor a database the server holds; a server form
 // of a path longer than its field answers empty.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
-#include <map>
-#include <thread>
 
 #include "db/Firebird.h"
 #include "tests/db/DbFixtures.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/udr/SwapRace.h"
 
 namespace kerna::udr {
 namespace {
@@ -60,59 +54,12 @@ SET TERM ; ^
 COMMIT;
 )";
 
-// Every entry below a folder: its kind and its content or link text.
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string name = fs::relative(entry.path(), folder).string();
-        if (entry.is_symlink()) {
-            entries[name] = "link " + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_directory()) {
-            entries[name] = "folder";
-        } else {
-            entries[name] = "file " + ReadFile(entry.path().string());
-        }
-    }
-    return entries;
-}
-
 void ShareTree(const std::string& folder) {
     ShareWithServer(folder);
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         ShareWithServer(entry.path().string());
     }
 }
-
-// Exchanges two entries of a folder (a folder and a link) from two threads, as fast as they can,
-// until destroyed (two threads hit the old module's window between check and use in every run
-// tried, one in five runs of six).
-class Swapper {
-  public:
-    Swapper(std::string first, std::string second)
-        : first_(std::move(first)), second_(std::move(second)) {
-        for (std::thread& thread : threads_) thread = std::thread([this] { Run(); });
-    }
-    ~Swapper() {
-        stop_ = true;
-        for (std::thread& thread : threads_) thread.join();
-    }
-    long Swaps() const { return swaps_; }
-
-  private:
-    void Run() {
-        while (!stop_) {
-            if (renameat2(AT_FDCWD, first_.c_str(), AT_FDCWD, second_.c_str(), RENAME_EXCHANGE) ==
-                0) {
-                ++swaps_;
-            }
-        }
-    }
-
-    std::string first_, second_;
-    std::atomic<bool> stop_{false};
-    std::atomic<long> swaps_{0};
-    std::thread threads_[2];
-};
 
 class FileProceduresServerTest : public ::testing::Test {
   protected:
@@ -183,37 +130,15 @@ class FileProceduresServerTest : public ::testing::Test {
 
 test::DataRootDir* FileProceduresServerTest::databases_ = nullptr;
 
-struct RaceCase {
-    const char* name;
-    const char* mode;
-    const char* path1;  // below the data root; "sub" is the folder swapped with the link out
-    const char* path2;
-    bool numbered;  // each call's number appended to path2, a new file for every call
-};
-
-void PrintTo(const RaceCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class FileProceduresRaceTest : public FileProceduresServerTest,
-                               public ::testing::WithParamInterface<RaceCase> {};
+                               public ::testing::WithParamInterface<test::RaceCase> {};
 
-// The same names inside the swapped folder and outside, so that a call sent through the link at
-// the wrong moment finds something to damage.
 TEST_P(FileProceduresRaceTest, NothingOutsideTheRootChangesWhileAFolderIsSwappedWithALinkOut) {
-    const RaceCase& c = GetParam();
-    for (const std::string& top : {In("sub"), outside_.Path()}) {
-        bool inside = top == In("sub");
-        WriteFile(top + "/target.txt", inside ? "inside target" : "outside target");
-        WriteFile(top + "/source.txt", inside ? "inside source" : "outside source");
-        WriteFile(top + "/delete.txt", inside ? "inside delete" : "outside delete");
-        fs::create_directory(top + "/empty");
-    }
-    WriteFile(In("data/new.txt"), "new content");
-    fs::create_directory_symlink(outside_.Path(), In("link"));
+    const test::RaceCase& c = GetParam();
+    test::MakeRaceLayout(root_.Path(), outside_.Path());
     ShareTree(root_.Path());
     ShareTree(outside_.Path());
-    const auto outsideBefore = Snapshot(outside_.Path());
+    const auto outsideBefore = test::Snapshot(outside_.Path());
 
     constexpr int kCalls = 20000;
     constexpr int kChunk = 500;
@@ -222,7 +147,7 @@ TEST_P(FileProceduresRaceTest, NothingOutsideTheRootChangesWhileAFolderIsSwapped
     int answered = 0;
     long swaps = 0;
     {
-        Swapper swapper(In("sub"), In("link"));
+        test::Swapper swapper(root_.Path());
         while (calls < kCalls && std::chrono::steady_clock::now() < deadline) {
             answered += Repeat(c.mode, In(c.path1), c.path2[0] ? In(c.path2) : std::string(),
                                c.numbered ? calls : -1, kChunk);
@@ -230,64 +155,13 @@ TEST_P(FileProceduresRaceTest, NothingOutsideTheRootChangesWhileAFolderIsSwapped
         }
         swaps = swapper.Swaps();
     }
-    if (fs::is_symlink(In("sub"))) {
-        ASSERT_EQ(
-            renameat2(AT_FDCWD, In("sub").c_str(), AT_FDCWD, In("link").c_str(), RENAME_EXCHANGE),
-            0);
-    }
-    const auto outsideAfter = Snapshot(outside_.Path());
-    bool unchanged = outsideAfter == outsideBefore;
-    std::cout << c.name << ": " << calls << " calls, " << answered << " answered 1, " << swaps
-              << " swaps, outside files " << (unchanged ? "unchanged" : "CHANGED") << std::endl;
-    EXPECT_GT(swaps, 0);
-    EXPECT_TRUE(unchanged);
-    for (const auto& [name, entry] : outsideAfter) {
-        EXPECT_EQ(outsideBefore.count(name), 1u) << "made outside: " << name;
-    }
-    for (const auto& [name, entry] : outsideBefore) {
-        EXPECT_EQ(outsideAfter.count(name) ? outsideAfter.at(name) : "(gone)", entry) << name;
-    }
-
-    // What the calls did inside the root is what they were asked.
-    std::string mode = c.mode;
-    if (mode == "FCOPY" && c.numbered) {
-        int copies = 0;
-        for (const auto& entry : fs::directory_iterator(In("data"))) {
-            if (!entry.path().filename().string().starts_with("copy-")) continue;
-            ++copies;
-            EXPECT_EQ(ReadFile(entry.path().string()), "inside source") << entry.path();
-        }
-        EXPECT_EQ(copies, answered);
-    } else if (mode == "FCOPY") {
-        EXPECT_GT(answered, 0);
-        EXPECT_EQ(ReadFile(In("sub/target.txt")), "new content");
-    } else if (mode == "FDEL") {
-        EXPECT_EQ(answered, 1);
-        EXPECT_FALSE(fs::exists(In("sub/delete.txt")));
-    } else if (mode == "MKDIR") {
-        EXPECT_GT(answered, 0);
-        EXPECT_TRUE(fs::is_directory(In("sub/made")));
-    } else if (mode == "RMDIR") {
-        EXPECT_EQ(answered, 1);
-        EXPECT_FALSE(fs::exists(In("sub/empty")));
-    }
+    test::UndoSwap(root_.Path());
+    test::ExpectOutsideUnchanged(c, outsideBefore, outside_.Path(), calls, answered, swaps);
+    test::ExpectDoneInside(c, root_.Path(), answered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, FileProceduresRaceTest,
-                         ::testing::Values(RaceCase{"FCOPY onto a file", "FCOPY", "data/new.txt",
-                                                    "sub/target.txt", false},
-                                           RaceCase{"FCOPY from a file", "FCOPY", "sub/source.txt",
-                                                    "data/copy-", true},
-                                           RaceCase{"FDEL", "FDEL", "sub/delete.txt", "", false},
-                                           RaceCase{"MKDIR", "MKDIR", "sub/made", "", false},
-                                           RaceCase{"RMDIR", "RMDIR", "sub/empty", "", false}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, FileProceduresRaceTest, ::testing::ValuesIn(test::kRaceCases),
+                         test::RaceCaseName);
 
 // A file outside the root hard-linked into it keeps its content: the copy is a new file that
 // takes the name, not a rewrite of the inode both names share.
@@ -302,7 +176,7 @@ TEST_F(FileProceduresServerTest, ACopyOntoAHardLinkLeavesTheOtherNameAlone) {
     EXPECT_EQ(ReadFile(In("data/linked.txt")), "new content");
     EXPECT_EQ(ReadFile(Out("linked.txt")), "outside content");
     EXPECT_EQ(fs::hard_link_count(Out("linked.txt")), 1u);
-    EXPECT_EQ(Snapshot(In("data")).size(), 2u) << "no temporary file left";
+    EXPECT_EQ(test::Snapshot(In("data")).size(), 2u) << "no temporary file left";
 }
 
 // The answer's field holds 1,024 characters (of up to four bytes each): a server form through a
