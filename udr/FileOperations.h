@@ -9,8 +9,10 @@
 
 namespace kerna::udr {
 
-// "FEXIST" (a file exists), "FCOPY" (path1 copied over path2, whose folder must exist),
-// "FDEL" (a file deleted); commands in either case.
+// "FEXIST" (a file exists), "FCOPY" (path1 copied to path2, whose folder must exist: a new
+// file, flushed, takes path2's name, so that another name of the file it replaces keeps its
+// content), "FDEL" (a file deleted); commands in either case. A file that a database engine
+// holds open (the server's attached databases) is neither replaced nor deleted.
 bool FileOperation(const DataRoot& root, const std::string& mode, const std::string& path1,
                    const std::string& path2);
 

@@ -1,15 +1,16 @@
 // The file procedures of the system database as a UDR module, declared there as
 // EXTERNAL NAME 'kerna_fileops!<name>' ENGINE UDR: FILEOPERATION and DIRECTORYTEST answer one
 // row with WBOOL 1 (done, or true) or 0 (false or refused), LONGTOSHORTFILENAME one row with
-// SHORTNAME (empty when refused). The data root is read from kerna_fileops.conf beside this
-// module on every call, so that a new root needs no server restart; a missing or unusable
-// root is an error, not a "no".
+// SHORTNAME (empty when refused or too long for its field). The data root is read from
+// kerna_fileops.conf beside this module on every call, so that a new root needs no server
+// restart; a missing or unusable root is an error, not a "no".
 
 #define FB_UDR_STATUS_TYPE ::Firebird::ThrowStatusWrapper
 
 #include <dlfcn.h>
 #include <firebird/UdrCppEngine.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,8 @@ namespace {
 // connection speaks.
 constexpr unsigned kUtf8 = 4;
 constexpr unsigned kModeBytes = 10 * 4;
-constexpr unsigned kPathBytes = 1024 * 4;
+constexpr unsigned kPathCharacters = 1024;
+constexpr unsigned kPathBytes = kPathCharacters * 4;
 
 [[noreturn]] void Raise(ThrowStatusWrapper* status, const std::string& text) {
     const std::string message = "kerna_fileops: " + text;
@@ -56,10 +58,15 @@ std::string Text(const FbVarChar<N>& value, ISC_SHORT null) {
     return null ? std::string() : std::string(value.str, value.length);
 }
 
-// A text longer than the field answers empty, like a refused path.
+// A text that does not fit the field (at most `characters` UTF-8 characters in N bytes) answers
+// empty, like a refused path.
 template <unsigned N>
-void SetText(FbVarChar<N>& target, const std::string& text) {
-    target.length = static_cast<ISC_USHORT>(text.size() <= N ? text.size() : 0);
+void SetText(FbVarChar<N>& target, const std::string& text, size_t characters) {
+    auto count = static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
+    }));
+    target.length =
+        static_cast<ISC_USHORT>(text.size() <= N && count <= characters ? text.size() : 0);
     std::memcpy(target.str, text.data(), target.length);
 }
 
@@ -112,7 +119,8 @@ FB_UDR_MESSAGE(OutMessage, (FB_INTL_VARCHAR(kPathBytes, kUtf8), shortname));
 FB_UDR_EXECUTE_PROCEDURE {
     out->shortnameNull = FB_FALSE;
     SetText(out->shortname,
-            kerna::udr::ShortName(ConfiguredRoot(status), Text(in->longname, in->longnameNull)));
+            kerna::udr::ShortName(ConfiguredRoot(status), Text(in->longname, in->longnameNull)),
+            kPathCharacters);
 }
 
 FB_UDR_FETCH_PROCEDURE {

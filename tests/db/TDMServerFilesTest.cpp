@@ -3,11 +3,7 @@
 // root, refusal of everything outside it, and the server's list of attached databases.
 
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/AppEnvironment.h"
@@ -20,44 +16,10 @@ namespace kerna::db {
 namespace {
 
 namespace fs = std::filesystem;
+using test::DataRootDir;
 using test::ReadFile;
+using test::ShareWithServer;
 using test::WriteFile;
-
-// The data root fbserver.sh configures.
-std::string DataRoot() {
-    const char* root = std::getenv("KERNA_FB_DATAROOT");
-    return root && *root ? root : "/tmp/kerna-fbdata";
-}
-
-// Hands a file or folder made here (by root) over to the server's user.
-void Share(const std::string& path) {
-    passwd* user = getpwnam("firebird");
-    if (!user || chown(path.c_str(), user->pw_uid, user->pw_gid) != 0) {
-        throw std::runtime_error("cannot hand " + path + " to the firebird user");
-    }
-}
-
-// A fresh folder inside the data root, owned by the server's user, removed at the end.
-class RootDir {
-  public:
-    RootDir() {
-        std::string pattern = DataRoot() + "/test-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp in " + DataRoot());
-        path_ = pattern;
-        Share(path_);
-    }
-    ~RootDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    RootDir(const RootDir&) = delete;
-    RootDir& operator=(const RootDir&) = delete;
-
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 class TDMServerFilesTest : public ::testing::Test {
   protected:
@@ -85,10 +47,10 @@ class TDMServerFilesTest : public ::testing::Test {
         test::CreateDatabase(UserDb());
         for (const std::string& path :
              {env.SystemDbDir, SystemDb(), env.CurrentDataDir, UserDb()}) {
-            Share(path);
+            ShareWithServer(path);
         }
         WriteFile(root_.File("files/a.txt"), "abc");
-        Share(root_.File("files"));
+        ShareWithServer(root_.File("files"));
         WriteFile(outside_.File("secret.txt"), "secret");
         fs::create_directory(outside_.File("empty"));
         fs::create_directory_symlink(outside_.Path(), root_.File("out"));
@@ -109,7 +71,7 @@ class TDMServerFilesTest : public ::testing::Test {
     }
 
     static test::TempDir* template_;
-    RootDir root_;
+    DataRootDir root_;
     test::TempDir outside_;
     test::TempDir log_;
     test::ScriptedMessages messages_;

@@ -1,8 +1,12 @@
 #include "tests/support/FbDatabase.h"
 
+#include <pwd.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -71,6 +75,30 @@ ServerDir::ServerDir() {
 
 void ServerDir::Share(const std::string& path) const {
     Run("chown firebird:firebird " + Quote(path));
+}
+
+std::string ServerDataRoot() {
+    const char* root = std::getenv("KERNA_FB_DATAROOT");
+    return root && *root ? root : "/tmp/kerna-fbdata";
+}
+
+void ShareWithServer(const std::string& path) {
+    passwd* user = getpwnam("firebird");
+    if (!user || lchown(path.c_str(), user->pw_uid, user->pw_gid) != 0) {
+        throw std::runtime_error("cannot hand " + path + " to the firebird user");
+    }
+}
+
+DataRootDir::DataRootDir() {
+    std::string pattern = ServerDataRoot() + "/test-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp in " + ServerDataRoot());
+    path_ = pattern;
+    ShareWithServer(path_);
+}
+
+DataRootDir::~DataRootDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
 AppEnvironment& ResetTestEnvironment() {

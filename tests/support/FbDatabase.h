@@ -44,4 +44,26 @@ class ServerDir {
     TempDir dir_;
 };
 
+// The data root that tests/support/fbserver.sh gives the server's file procedures.
+std::string ServerDataRoot();
+
+// Hands a file or folder over to the server's firebird user, without following a link.
+void ShareWithServer(const std::string& path);
+
+// A fresh folder inside the server's data root, owned by the firebird user, removed with
+// everything in it at the end.
+class DataRootDir {
+  public:
+    DataRootDir();
+    ~DataRootDir();
+    DataRootDir(const DataRootDir&) = delete;
+    DataRootDir& operator=(const DataRootDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
 }  // namespace kerna::test
