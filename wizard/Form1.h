@@ -70,6 +70,11 @@ class TForm1 : public QWidget {
     int FetchSharedData();
     int StoreSharedData();
 
+    // The closing steps once the display has gone (Qt is ending the process): the data
+    // released, the logon record deleted, the shared data stored back without a progress window,
+    // the settings written and the caller told; no widget is touched.
+    void EndWithoutDisplay();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -106,6 +111,9 @@ class TForm1 : public QWidget {
     bool LeaveConditionsPage();
     bool LeaveFilePage();
     void ReleaseData();
+    // Releases the data, logs off and stores the shared data back, once however the window
+    // closes.
+    void CloseSteps();
     void EnsureSharedObjects();
     SharedProgress SharedProgressWindow();
     // False (after the user's answer) when the chosen folder's shared path cannot be found;
@@ -126,6 +134,7 @@ class TForm1 : public QWidget {
     std::unique_ptr<TDataInfomation> descriptor_;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool displayLost_ = false;
     bool closeRequestedByWizard_ = false;
 
     ui::TxWizard* Wizard1 = nullptr;

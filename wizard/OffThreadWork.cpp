@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -34,19 +35,32 @@ class InterfaceThreadMessages : public MessageService {
     MessageService& shown_;
 };
 
+std::atomic<int> workRunning{0};
+
 }  // namespace
+
+bool WaitForOffThreadWork(std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (workRunning.load() != 0) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 void RunOffThreadVoid(const std::function<void()>& work) {
     std::unique_ptr<MessageService> previous = SetMessageService(nullptr);
     SetMessageService(std::make_unique<InterfaceThreadMessages>(*previous));
     QEventLoop waiting;
     std::exception_ptr failure;
+    ++workRunning;
     std::thread worker([&] {
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
+        --workRunning;
         QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
     waiting.exec();
