@@ -143,10 +143,12 @@ void TForm1::RunLogonSequence() {
 void TForm1::closeEvent(QCloseEvent* event) {
     // Under long work the window is disabled and refuses the window manager's close, as a
     // disabled window does: the work ends first, then its own end or a stop closes the window.
-    if (event->spontaneous() && !isEnabled()) {
+    if (!isEnabled()) {
         event->ignore();
         return;
     }
+    // A close that the wizard did not ask for is the title-bar button or a stop: a cancel.
+    if (!closed_ && !closeRequestedByWizard_) state_.ResultCode = RunResult::Cancelled;
     CloseSteps();
     event->accept();
 }
@@ -156,8 +158,6 @@ void TForm1::CloseSteps() {
     // Set first: a box or progress window of the steps runs the event loop, and a close
     // arriving then must not start them again.
     closed_ = true;
-    // A close that the wizard did not ask for is the title-bar button or a stop: a cancel.
-    if (!closeRequestedByWizard_) state_.ResultCode = RunResult::Cancelled;
     CloseConnections(DataConnected, LoggedOn, [this] { StoreSharedData(); });
     DataConnected = false;
     LoggedOn = false;
@@ -167,6 +167,9 @@ void TForm1::CloseSteps() {
 
 void TForm1::EndWithoutDisplay() {
     displayLost_ = true;
+    // For the caller the window went away as by its close button.
+    if (shownOnce_ && !closed_ && !closeRequestedByWizard_)
+        state_.ResultCode = RunResult::Cancelled;
     CloseSteps();
     FreeExporter(state_);
     NotifyCaller(state_);

@@ -70,6 +70,9 @@ class TForm1 : public QWidget {
     int FetchSharedData();
     int StoreSharedData();
 
+    // The closing steps, once however the run ends (a start-up that failed or a logon that was
+    // refused included); the result stays as it is.
+    void CloseSteps();
     // The closing steps once the display has gone (Qt is ending the process): the data
     // released, the logon record deleted, the shared data stored back without a progress window,
     // the settings written and the caller told; no widget is touched.
@@ -111,9 +114,6 @@ class TForm1 : public QWidget {
     bool LeaveConditionsPage();
     bool LeaveFilePage();
     void ReleaseData();
-    // Releases the data, logs off and stores the shared data back, once however the window
-    // closes.
-    void CloseSteps();
     void EnsureSharedObjects();
     SharedProgress SharedProgressWindow();
     // False (after the user's answer) when the chosen folder's shared path cannot be found;

@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     }
     stopWatch.stop();
     // Whatever ended the event loop, the closing steps have run once.
-    form->close();
+    form->CloseSteps();
     liveForm = nullptr;
     int resultCode = kerna::RunResultNumber(form->ResultCode());
     if (kerna::db::StopAsked()) resultCode = StoppedExit();
