@@ -158,7 +158,9 @@ void TForm1::CloseSteps() {
     // Set first: a box or progress window of the steps runs the event loop, and a close
     // arriving then must not start them again.
     closed_ = true;
-    CloseConnections(DataConnected, LoggedOn, [this] { StoreSharedData(); });
+    if (DataConnected || LoggedOn) {
+        CloseConnections(DataConnected, LoggedOn, [this] { StoreSharedData(); });
+    }
     DataConnected = false;
     LoggedOn = false;
     // Nothing connects again after the closing steps.
