@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -58,9 +59,14 @@ DbError ToDbError(IStatus* status) {
 }
 
 // One status object per call sequence; Check raises the recorded error as DbError.
+// Made before every call into the client. It clears errno as well: the embedded engine retries a
+// file status call for as long as errno reads EINTR, without looking at the call's result, so an
+// EINTR left over from an interrupted call of this thread (an event loop's poll that a signal
+// broke, then retried) made the next detach spin for good while it held the lock folder's init
+// lock, which every embedded process of the machine then waited on.
 class Status {
   public:
-    Status() : status_(Master()->getStatus()), wrapper_(status_) {}
+    Status() : status_(Master()->getStatus()), wrapper_(status_) { errno = 0; }
     ~Status() { status_->dispose(); }
     Status(const Status&) = delete;
     Status& operator=(const Status&) = delete;

@@ -37,6 +37,10 @@ TDM& DM() {
     return *Instance();
 }
 
+bool DMCreated() {
+    return Instance() != nullptr;
+}
+
 void DestroyDM() {
     Instance().reset();
 }

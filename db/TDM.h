@@ -148,6 +148,8 @@ class TDM {
 
 void CreateDM();
 TDM& DM();
+// Whether the module exists (between CreateDM and DestroyDM).
+bool DMCreated();
 void DestroyDM();
 
 // The message, then "[詳細情報]" and the detail when there is one; nothing when both are empty.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # kill-test.sh [TRIALS] [BUILD_DIR] [WORKDIR]
-# Kills kerna-export at random moments of a run on a demo data (mostly SIGKILL, some SIGTERM and
-# SIGINT) and checks after each trial what the killed run left:
+# Kills kerna-export at random moments of a run on a demo data (mostly SIGKILL, some SIGTERM,
+# SIGINT and SIGHUP) and checks after each trial what the killed run left:
+#   - another program (isql) opens the system database and the user database within 2 s each:
+#     whatever the killed process held in the lock folder blocks nobody;
 #   - the output file is the old one or the complete new one (checksums), never anything else;
 #   - no temporary file of an atomic write is left anywhere in the installation or the output
 #     folder once the next, unkilled run has written;
@@ -10,7 +12,7 @@
 #   - every database of the installation passes a full validation (gfix -v -full).
 # The moments are drawn uniformly over a complete run; one trial in eight is aimed at the write
 # instead (under strace, which slows the fsyncs, killed once the output's temporary file exists).
-# A run that SIGTERM or SIGINT reached must stop through its own error road: exit 128 + the signal
+# A run that SIGTERM, SIGINT or SIGHUP reached must stop through its own error road: exit 128 + the signal
 # after the line "処理を中断しました。" (or exit 0 with the new file when the signal came after its
 # last step; or, ended by the signal before the program had set up its handling, having printed
 # nothing), the data free, no temporary file left; anything else is a violation, and so is a run
@@ -245,7 +247,7 @@ killed_run() {
         done
         DELAY=$(((${EPOCHREALTIME/./} - start) / 1000))
     else
-        env --default-signal=INT,TERM "$EXPORT" "${ARGS[@]}" >"$err" 2>&1 &
+        env --default-signal=INT,TERM,HUP "$EXPORT" "${ARGS[@]}" >"$err" 2>&1 &
         launcher=$!
         target=$launcher
         sleep "$(printf '%d.%03d' $((DELAY / 1000)) $((DELAY % 1000)))"
@@ -304,7 +306,32 @@ next_run() {
     fi
 }
 
-# What a run that SIGTERM or SIGINT reached left (see the head of this script).
+# Right after the killed run another program opens each database at once (isql, which waits on
+# whatever lock a dead process could have left held in the lock folder, as every embedded
+# process would).
+OPEN_LIMIT_MS=2000
+SLOWEST_OPEN=0
+OPEN_SQL=$WORKDIR/open.sql
+echo "SELECT COUNT(*) FROM RDB\$DATABASE;" >"$OPEN_SQL"
+check_open() {
+    local db start took
+    for db in "${DATABASES[@]}"; do
+        start=${EPOCHREALTIME/./}
+        if ! timeout -s KILL 10 isql-fb -q -user SYSDBA -i "$OPEN_SQL" "$db" >/dev/null 2>&1; then
+            count "databases not open within ${OPEN_LIMIT_MS} ms"
+            violation "isql could not open ${db##*/} after the trial"
+            continue
+        fi
+        took=$(((${EPOCHREALTIME/./} - start) / 1000))
+        ((took > SLOWEST_OPEN)) && SLOWEST_OPEN=$took
+        if ((took > OPEN_LIMIT_MS)); then
+            count "databases not open within ${OPEN_LIMIT_MS} ms"
+            violation "isql took $took ms to open ${db##*/} after the trial"
+        fi
+    done
+}
+
+# What a run that SIGTERM, SIGINT or SIGHUP reached left (see the head of this script).
 check_stopped_run() {
     local status=$1 left=$2 file=$3 stopped=$((128 + $(kill -l "$SIGNAL")))
     if ((HUNG)); then
@@ -366,6 +393,7 @@ one_trial() {
     fi
     [[ -z $left ]] || count "temporary files left by the killed run"
     [[ $SIGNAL == KILL || $SENT == 0 ]] || check_stopped_run "$status" "$left" "$file"
+    check_open
     check_databases
     [[ $status == 1 || $status == 2 ]] || violation "the descriptor's state after the kill is '$status'"
     printf ' %3d %-4s %5d ms %-22s rc=%-3s hung=%d descriptor=%s file=%s\n' "$TRIAL" "$SIGNAL" \
@@ -377,7 +405,15 @@ echo "== $TRIALS trials"
 BLOCKED=0
 for ((TRIAL = 1; TRIAL <= TRIALS && !BLOCKED; TRIAL++)); do
     pick=$((RANDOM % 20))
-    if ((pick < 14)); then SIGNAL=KILL; elif ((pick < 17)); then SIGNAL=TERM; else SIGNAL=INT; fi
+    if ((pick < 13)); then
+        SIGNAL=KILL
+    elif ((pick < 16)); then
+        SIGNAL=TERM
+    elif ((pick < 18)); then
+        SIGNAL=INT
+    else
+        SIGNAL=HUP
+    fi
     # One trial in eight waits for the output's temporary file to appear and kills then: the
     # write itself lasts too short a time for uniform moments to hit it often.
     WATCH=0
@@ -397,7 +433,11 @@ figure() {
 ((BLOCKED)) && echo "stopped after trial $((TRIAL - 1)): Firebird was left blocked"
 echo "trials: $((TRIAL - 1)) of $TRIALS (seed $SEED, $ROWS journal rows, a run ${T_END} ms)"
 echo "signals:"
-for key in "signal KILL" "signal TERM" "signal INT" "aimed at the write"; do figure "$key"; done
+for key in "signal KILL" "signal TERM" "signal INT" "signal HUP" "aimed at the write"; do
+    figure "$key"
+done
+printf '  %-52s %d ms\n' "slowest open by isql after a trial" "$SLOWEST_OPEN"
+figure "databases not open within ${OPEN_LIMIT_MS} ms"
 echo "kill moments by the run's progress:"
 for key in "start-up and logon" "opening the data" "aggregation" "after the write" \
     "ended before the signal"; do figure "moment: $key"; done
@@ -408,10 +448,10 @@ for key in "old file kept" "new file complete" "half-written file" "left in use,
     "temporary files left by the killed run" "leftovers after the next run"; do figure "$key"; done
 for db in "${DATABASES[@]}"; do figure "orphan pages (validation warnings) in ${db##*/}"; done
 figure "validation failures"
-echo "SIGTERM and SIGINT:"
+echo "SIGTERM, SIGINT and SIGHUP:"
 while IFS= read -r key; do
     [[ -n $key ]] && figure "$key"
-done < <(printf '%s\n' "${!COUNT[@]}" | grep -E '^(TERM|INT):' | sort)
+done < <(printf '%s\n' "${!COUNT[@]}" | grep -E '^(TERM|INT|HUP):' | sort)
 printf '  %-52s %d\n' "violations" "${#VIOLATIONS[@]}"
 if ((${#VIOLATIONS[@]})); then
     printf '%s\n' "${VIOLATIONS[@]}" >&2

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppEnvironment.h"
+#include "platform/Secrets.h"
 #include "shell/AppIniCreateBox.h"
 #include "shell/ConnectionIni.h"
 #include "shell/Logon.h"
@@ -141,8 +142,12 @@ void TLogonBox::OKBtnClick() {
     input.OperatorCode = txtCode_->text().toStdString();
     input.Password = txtPassword_->text().toStdString();
     RefusalFocus focus = RefusalFocus::Unchanged;
-    switch (TryLogon(input, &focus)) {
+    const LogonOutcome outcome = TryLogon(input, &focus);
+    // The operator's password is needed for the logon only.
+    platform::WipeText(input.Password);
+    switch (outcome) {
         case LogonOutcome::LoggedOn:
+            txtPassword_->clear();
             accept();
             break;
         case LogonOutcome::Failed:

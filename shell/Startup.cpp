@@ -90,7 +90,7 @@ bool InitApplication(const StartupState& state) {
     return false;
 }
 
-void CloseConnections(bool dataConnected, bool loggedOn) {
+void CloseConnections(bool dataConnected, bool loggedOn, const std::function<void()>& storeShared) {
     db::TDM& dm = db::DM();
     if (dataConnected) {
         if (!dm.IBDatabaseDAT.Connected()) dm.fnAccDatConnected("", "", false);
@@ -99,6 +99,7 @@ void CloseConnections(bool dataConnected, bool loggedOn) {
     if (loggedOn) {
         if (!dm.IBDatabaseDEF.Connected()) dm.fnAccDefConnected("", true);
         dm.DeleteLogonInfo();
+        if (storeShared) storeShared();
         dm.IBDatabaseDEF.Disconnect();
     }
 }

@@ -3,6 +3,7 @@
 // the exporter and the installed version, then the environment and the database module.
 // Each failure shows its message and tells the caller to end the program.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,10 @@ bool PrepareStartup(const std::vector<std::string>& args, StartupState& state);
 bool InitApplication(const StartupState& state);
 
 // Releases the user database (when connected) and the logon (when logged on), reconnecting
-// first where the connection was lost.
-void CloseConnections(bool dataConnected, bool loggedOn);
+// first where the connection was lost. A logged-on close deletes the logon record, then runs
+// storeShared (the shared data stored back, on a connected system database), then disconnects.
+void CloseConnections(bool dataConnected, bool loggedOn,
+                      const std::function<void()>& storeShared = {});
 
 // Frees the exporter (and its equity builder before it), writing "Kerna.ini" back first. A
 // failure to write it is logged and returned as the text to report (empty when written or when

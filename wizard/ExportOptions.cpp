@@ -236,8 +236,8 @@ std::string ExportUsage() {
     return text +
            "The password is taken from $KERNA_PASSWORD or asked on the terminal.\n"
            "Exit code: 0 written (all written; --verify: matches), 1 stopped with a notice or\n"
-           "refused (some; --verify: changed), 2 failed or bad options; 143 or 130 stopped by\n"
-           "SIGTERM or SIGINT (the data released, the old file kept).\n";
+           "refused (some; --verify: changed), 2 failed or bad options; 143, 130 or 129\n"
+           "stopped by SIGTERM, SIGINT or SIGHUP (the data released, the old file kept).\n";
 }
 
 }  // namespace kerna

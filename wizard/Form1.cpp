@@ -17,6 +17,7 @@
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
 #include "platform/KnownFolders.h"
+#include "platform/Secrets.h"
 #include "selection/Blanks.h"
 #include "selection/DataSentakuListCtl.h"
 #include "selection/DataVerify.h"
@@ -140,17 +141,40 @@ void TForm1::RunLogonSequence() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!closed_) {
-        // A close that the wizard did not ask for is the title-bar button: a cancel.
-        if (!closeRequestedByWizard_) state_.ResultCode = RunResult::Cancelled;
-        CloseConnections(DataConnected, false);
-        if (LoggedOn) StoreSharedData();
-        CloseConnections(false, LoggedOn);
-        DataConnected = false;
-        LoggedOn = false;
-        closed_ = true;
+    // Under long work the window is disabled and refuses the window manager's close, as a
+    // disabled window does: the work ends first, then its own end or a stop closes the window.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
     }
+    // A close that the wizard did not ask for is the title-bar button or a stop: a cancel.
+    if (!closed_ && !closeRequestedByWizard_) state_.ResultCode = RunResult::Cancelled;
+    CloseSteps();
     event->accept();
+}
+
+void TForm1::CloseSteps() {
+    if (closed_) return;
+    // Set first: a box or progress window of the steps runs the event loop, and a close
+    // arriving then must not start them again.
+    closed_ = true;
+    if (DataConnected || LoggedOn) {
+        CloseConnections(DataConnected, LoggedOn, [this] { StoreSharedData(); });
+    }
+    DataConnected = false;
+    LoggedOn = false;
+    // Nothing connects again after the closing steps.
+    platform::WipeText(Env().DbPassword);
+}
+
+void TForm1::EndWithoutDisplay() {
+    displayLost_ = true;
+    // For the caller the window went away as by its close button.
+    if (shownOnce_ && !closed_ && !closeRequestedByWizard_)
+        state_.ResultCode = RunResult::Cancelled;
+    CloseSteps();
+    FreeExporter(state_);
+    NotifyCaller(state_);
 }
 
 QStringList TForm1::DataInfoLines() const {
@@ -179,6 +203,8 @@ void TForm1::EnsureSharedObjects() {
 }
 
 SharedProgress TForm1::SharedProgressWindow() {
+    // With the display gone no window can be shown; the transfer runs without one.
+    if (displayLost_) return {[](const std::string&, const std::string&) {}, [] {}, [] {}};
     return {[this](const std::string& caption, const std::string& info) {
                 xAnimeProgressDialog1->SetCaption(QString::fromStdString(caption));
                 xAnimeProgressDialog1->SetInfoLabel(QString::fromStdString(info));

@@ -71,6 +71,14 @@ class TForm1 : public QWidget {
     int FetchSharedData(std::string* sharedRowFolder = nullptr);
     int StoreSharedData();
 
+    // The closing steps, once however the run ends (a start-up that failed or a logon that was
+    // refused included); the result stays as it is.
+    void CloseSteps();
+    // The closing steps once the display has gone (Qt is ending the process): the data
+    // released, the logon record deleted, the shared data stored back without a progress window,
+    // the settings written and the caller told; no widget is touched.
+    void EndWithoutDisplay();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +135,7 @@ class TForm1 : public QWidget {
     std::unique_ptr<TDataInfomation> descriptor_;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool displayLost_ = false;
     bool closeRequestedByWizard_ = false;
 
     ui::TxWizard* Wizard1 = nullptr;

@@ -9,6 +9,7 @@
 #include "db/DataSettings.h"
 #include "db/TDM.h"
 #include "platform/KnownFolders.h"
+#include "platform/Secrets.h"
 #include "selection/DataMarks.h"
 #include "selection/FolderCheck.h"
 #include "shell/AppInfo.h"
@@ -45,7 +46,10 @@ bool LogOn(const ExportOptions& options, const HeadlessCredentials& credentials)
     input.HostOverride = options.ServerHost;
     input.OperatorCode = credentials.OperatorCode;
     input.Password = credentials.Password;
-    return CompleteLogonSequence(TryLogon(input) == LogonOutcome::LoggedOn);
+    const LogonOutcome outcome = TryLogon(input);
+    // The operator's password is needed for the logon only.
+    platform::WipeText(input.Password);
+    return CompleteLogonSequence(outcome == LogonOutcome::LoggedOn);
 }
 
 // The conditions the wizard's pages would collect, from the command line.
@@ -179,6 +183,8 @@ DataOutcome HeadlessSession::ExportData(const std::string& dataDir, const std::s
 void HeadlessSession::Close() {
     if (loggedOn_) CloseConnections(false, true);
     loggedOn_ = false;
+    // Nothing connects again after the logoff.
+    platform::WipeText(Env().DbPassword);
     if (closed_) return;
     closed_ = true;
     // The settings file is written back whatever the outcome; a failure does not change the

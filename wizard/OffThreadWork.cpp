@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -55,21 +56,40 @@ class InterfaceThreadBoxes {
     std::unique_ptr<MessageService> previous_;
 };
 
+std::atomic<int> workRunning{0};
+
 }  // namespace
+
+bool WaitForOffThreadWork(std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (workRunning.load() != 0) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 void RunOffThreadVoid(const std::function<void()>& work) {
     std::exception_ptr failure;
     {
         const InterfaceThreadBoxes boxes;
         QEventLoop waiting;
-        std::thread worker([&] {
-            try {
-                work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-        });
+        ++workRunning;
+        std::thread worker;
+        try {
+            worker = std::thread([&] {
+                try {
+                    work();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                --workRunning;
+                QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+        } catch (...) {
+            --workRunning;
+            throw;
+        }
         waiting.exec();
         worker.join();
     }

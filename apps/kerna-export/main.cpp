@@ -1,7 +1,8 @@
 // Headless export: writes the intermediate file of one data as the wizard's Finish does, or of
 // every data of the operator's catalogue in one logon; lists the catalogue; verifies a written
 // file. Exit code: 0 written, 1 stopped with a notice (or refused), 2 failed or bad options,
-// 130/143 stopped by SIGINT/SIGTERM (the data released, the output the old or the new file).
+// 130/143/129 stopped by SIGINT/SIGTERM/SIGHUP (the data released, the output the old or the new
+// file).
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "common/MessageService.h"
 #include "db/RunSignals.h"
 #include "platform/NamedLock.h"
+#include "platform/Secrets.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 #include "shell/TerminalMessages.h"
@@ -80,6 +82,8 @@ kerna::RunResult Run(const kerna::ExportOptions& options,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A core file would hold the password.
+    kerna::platform::ForbidCoreDumps();
     const kerna::ExportOptionsResult parsed =
         kerna::ParseExportOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.Ok) return Refuse(parsed.Error);
@@ -108,13 +112,14 @@ int main(int argc, char** argv) {
         return Refuse("no operator: give --operator or KERNA_OPERATOR");
     if (const char* password = std::getenv("KERNA_PASSWORD")) {
         credentials.Password = password;
+        kerna::platform::WipeEnvironmentVariable("KERNA_PASSWORD");
     } else if (auto typed = kerna::AskPasswordWithoutEcho("パスワード: ")) {
         credentials.Password = *typed;
     } else {
         return Refuse("no password: set KERNA_PASSWORD or run on a terminal");
     }
-    // From here on SIGINT and SIGTERM stop the run through its error road (a signal at the
-    // password prompt still ends the program at once).
+    // From here on SIGINT, SIGTERM and SIGHUP stop the run through its error road (a signal at
+    // the password prompt still ends the program at once).
     kerna::db::InstallRunSignals();
     kerna::RunResult result = kerna::RunResult::Failed;
     try {
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
     } catch (const kerna::db::RunStopped&) {
         // Thrown between datas of the catalogue; the session has closed.
     }
+    kerna::platform::WipeText(credentials.Password);
     if (kerna::db::StopAsked()) {
         kerna::ShowMessage(kerna::MsgKind::Warning, kerna::db::kStoppedText);
         return kerna::db::StoppedExitCode();

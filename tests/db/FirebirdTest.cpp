@@ -2,7 +2,11 @@
 // procedures, errors, reconnection of statements and the validation service.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -240,6 +244,35 @@ TEST(FirebirdConnectTest, MissingFileIsAnIoError) {
         EXPECT_EQ(e.StatusCode(), kIscIoError);
     }
     EXPECT_FALSE(db.Connected());
+}
+
+// An interrupted call leaves EINTR in errno (a signal broke an event loop's poll, which then
+// retried). The engine's file status retry reads errno without the call's result, so a detach
+// entered with that errno spun for good, holding the lock folder's init lock. In a child of its
+// own, which an alarm ends should the detach not return.
+TEST(FirebirdConnectTest, AStaleEintrDoesNotHoldTheDetach) {
+    const TempDir dir;
+    const std::string path = dir.File("eintr.fdb");
+    test::CreateDatabase(path, kItemsDdl);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);
+        Database db;
+        ConfigureLocal(db, path);
+        db.Connect();
+        errno = EINTR;
+        db.Disconnect();
+        db.Connect();
+        errno = EINTR;
+        db.Disconnect();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "the detach did not return"
+                                                               : "the child failed");
 }
 
 TEST_F(FirebirdTest, CommitAndRollbackEndTheTransaction) {

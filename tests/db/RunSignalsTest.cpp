@@ -1,8 +1,7 @@
 // SIGINT and SIGTERM in a process that installed the program's signal handling, in the order a
 // run meets them: before the first database call the signal is only noted; once the client
-// library has put its own handler in front of ours, a signal still reaches ours, cancels the
-// statement running on a watched attachment, and the client's shutdown of the connections is
-// refused, so the connection keeps working.
+// library has put its own handler in place, a signal still reaches our thread, cancels the
+// statement running on a watched attachment, and the connection keeps working.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,8 +43,9 @@ TEST(RunSignalsTest, ASignalStopsTheRunWithoutShuttingTheConnectionDown) {
     EXPECT_FALSE(StopAsked());
     EXPECT_NO_THROW(ThrowIfStopAsked());
 
-    // Before any database call only our handler is there.
-    raise(SIGINT);
+    // Before any database call: the signal thread takes it.
+    kill(getpid(), SIGINT);
+    for (int waited = 0; !StopAsked() && waited < 100; ++waited) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(StopSignal(), SIGINT);
     EXPECT_EQ(StoppedExitCode(), 130);
     try {

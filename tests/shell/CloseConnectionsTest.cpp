@@ -1,5 +1,5 @@
 // Closing the wizard releases the user database and the operator's logon record, reconnecting
-// first where a connection was lost.
+// first where a connection was lost, and stores the shared data back in between.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,28 @@ TEST_F(CloseConnectionsTest, LostConnectionsAreReestablishedFirst) {
     CloseConnections(true, true);
     EXPECT_EQ(LoggedOn(), std::vector<int>{100011});
     EXPECT_FALSE(db::DM().IBDatabaseDEF.Connected());
+}
+
+// The shared data goes back once the data is released and the logon record deleted, on a
+// system database that is connected again if its connection was lost (the store reads and
+// writes the catalogue there), before the disconnect.
+TEST_F(CloseConnectionsTest, SharedDataIsStoredOnTheReconnectedSystemDatabaseAfterTheLogoff) {
+    std::vector<std::string> freed;
+    db::DM().MarkDataFree = [&](const std::string& folder) { freed.push_back(folder); };
+    db::DM().IBDatabaseDEF.ForceClose();
+    int stores = 0;
+    CloseConnections(true, true, [&] {
+        ++stores;
+        EXPECT_TRUE(db::DM().IBDatabaseDEF.Connected());
+        EXPECT_FALSE(db::DM().IBDatabaseDAT.Connected());
+        EXPECT_EQ(freed.size(), 1u);
+        EXPECT_EQ(LoggedOn(), std::vector<int>{100011});
+    });
+    EXPECT_EQ(stores, 1);
+    EXPECT_FALSE(db::DM().IBDatabaseDEF.Connected());
+    // Not logged on: nothing to store.
+    CloseConnections(false, false, [&] { ++stores; });
+    EXPECT_EQ(stores, 1);
 }
 
 TEST_F(CloseConnectionsTest, NothingHappensForWhatWasNotOpened) {

@@ -4,11 +4,14 @@
 // stop, once asked, stays asked.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "db/RunSignals.h"
 #include "tests/support/DemoInstallation.h"
@@ -47,7 +50,11 @@ TEST(FinishStopTest, AStopAskedWhileTheStatementsAreBuiltSavesNothing) {
     ASSERT_TRUE(session.Start());
     // The signal before the data is opened: no step of this run asks for it on the way (the
     // progress below is silent), so the first to see it is the save.
-    std::raise(SIGTERM);
+    // Sent to the process, as a desktop does; the program's signal thread takes it.
+    kill(getpid(), SIGTERM);
+    for (int waited = 0; !db::StopAsked() && waited < 100; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ASSERT_TRUE(db::StopAsked());
     const DataOutcome outcome =
         session.ExportData(demo.DataDir(1), out, false, [](const std::string&) {});
