@@ -31,7 +31,8 @@ Currency Kouseihi(Currency amount, Currency base) {
     const bool negative = (a < 0) != (b < 0) && a != 0;
     const __int128 absA = a < 0 ? -a : a;
     const __int128 absB = b < 0 ? -b : b;
-    __int128 tenths = (absA * 2000 + absB) / (2 * absB);
+    // The callers never pass a base of 0 (see the header).
+    __int128 tenths = (absA * 2000 + absB) / (2 * absB);  // NOLINT(clang-analyzer-core.DivideZero)
     if (negative) tenths = -tenths;
     if (tenths > kUpperTenths) tenths = kUpperTenths;
     if (tenths < kLowerTenths) tenths = kLowerTenths;

@@ -1,5 +1,6 @@
 #include "bench/TrialBalanceRows.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,9 +15,12 @@ const char* const kGroups[] = {"1110", "1130", "1210", "1310", "1370", "1510", "
                                "5300", "5410", "5600", "5685", "5700", "5810", "6100", "6190",
                                "7100", "7200", "7290", "8100", "8200", "8285", "8300", "3350"};
 
-std::string Numbered(const char* format, int n) {
+__attribute__((format(printf, 1, 2))) std::string Numbered(const char* format, ...) {
     char text[32];
-    std::snprintf(text, sizeof text, format, n);
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     return text;
 }
 

@@ -80,7 +80,9 @@ std::optional<std::string> PictureExtension(const std::string& typeName) {
 std::string WriteNewPictureFile(const std::string& bytes, const std::string& extension) {
     const std::string base = Env().UserTempDir + "/accreg-" + LocalTimeText("%Y%m%d%H%M%S");
     for (int n = 1;; ++n) {
-        const std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+        std::string path = base;
+        if (n > 1) path.append("-").append(std::to_string(n));
+        path += extension;
         std::FILE* file = std::fopen(path.c_str(), "wbx");
         if (!file) {
             if (errno == EEXIST) continue;

@@ -4,11 +4,19 @@
 
 namespace kerna {
 
+namespace {
+
+// The code into out (nothing when size is 0); its length.
+int PrintCode(char* out, size_t size, const std::string& groupm1, int mstrec, bool medical) {
+    return medical ? std::snprintf(out, size, "%4s%.3d0", groupm1.c_str(), mstrec)
+                   : std::snprintf(out, size, "%4s%.4d", groupm1.c_str(), mstrec);
+}
+
+}  // namespace
+
 std::string AccountItemCode(const std::string& groupm1, int mstrec, bool medical) {
-    const char* format = medical ? "%4s%.3d0" : "%4s%.4d";
-    std::string code(
-        static_cast<size_t>(std::snprintf(nullptr, 0, format, groupm1.c_str(), mstrec)), '\0');
-    std::snprintf(code.data(), code.size() + 1, format, groupm1.c_str(), mstrec);
+    std::string code(static_cast<size_t>(PrintCode(nullptr, 0, groupm1, mstrec, medical)), '\0');
+    PrintCode(code.data(), code.size() + 1, groupm1, mstrec, medical);
     return code;
 }
 

@@ -1,6 +1,7 @@
 #include "wizard/SummaryText.h"
 
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 
@@ -13,10 +14,13 @@ namespace {
 
 using namespace std::chrono;
 
-template <typename... Args>
-std::string Format(const char* pattern, Args... args) {
+// Checked against its arguments like printf itself.
+__attribute__((format(printf, 1, 2))) std::string Format(const char* pattern, ...) {
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    std::va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
     return buffer;
 }
 
