@@ -22,6 +22,10 @@ class MessageService {
                            MsgButtons buttons) = 0;
 };
 
+// The answer of a box that nobody answers (no one at the terminal, ESC, the close button):
+// Cancel where there is one, else No, and the only button of a one-button box.
+MsgResult CautiousAnswer(MsgButtons buttons);
+
 // Installs the process-wide service; returns the previous one.
 std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService> service);
 MessageService& Messages();
