@@ -34,7 +34,7 @@
 #include "db/TDM.h"
 #include "shell/LogonBox.h"
 #include "shell/ProcessLauncher.h"
-#include "tests/shell/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/TxAnimation.h"

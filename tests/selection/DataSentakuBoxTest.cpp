@@ -41,7 +41,7 @@
 #include "selection/VirtualKey.h"
 #include "shell/ProcessLauncher.h"
 #include "tests/selection/SelectionWindow.h"
-#include "tests/shell/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"

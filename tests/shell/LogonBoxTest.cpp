@@ -17,7 +17,7 @@
 #include "shell/Logon.h"
 #include "shell/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
-#include "tests/shell/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/FbDatabase.h"
 
 namespace kerna {

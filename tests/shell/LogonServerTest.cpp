@@ -16,7 +16,7 @@
 #include "shell/LogonBox.h"
 #include "shell/Startup.h"
 #include "tests/shell/LogonFixture.h"
-#include "tests/shell/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/FbDatabase.h"
 
 namespace kerna {

@@ -27,7 +27,7 @@
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
 #include "shell/LogonBox.h"
-#include "tests/shell/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScopedEnv.h"
