@@ -34,9 +34,9 @@
 #include "shell/ProcessLauncher.h"
 #include "shell/Startup.h"
 #include "tests/selection/SelectionWindow.h"
-#include "tests/support/ModalDriver.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessages.h"
 
