@@ -9,9 +9,9 @@
 #   kerna_aggregation aggregation/              <- db
 #   kerna_export     export/                    <- db
 #   kerna_taxdata    taxdata/                   <- aggregation, export
-#   kerna_shell      the logic of shell/        <- taxdata
+#   kerna_shell      the logic of shell/        <- db, export (the program gives it its exporter)
 #   kerna_selection  selection/                 <- shell
-#   kerna_wizard     the logic of wizard/       <- selection
+#   kerna_wizard     the logic of wizard/       <- selection, taxdata
 #   kerna_core       everything above, for programs and tests without a window
 #   kerna_gui        ui/, the forms and dialogs <- core, Qt Widgets
 
@@ -31,9 +31,9 @@ set(KERNA_LAYER_BELOW_kerna_db kerna_common)
 set(KERNA_LAYER_BELOW_kerna_aggregation kerna_db)
 set(KERNA_LAYER_BELOW_kerna_export kerna_db)
 set(KERNA_LAYER_BELOW_kerna_taxdata kerna_aggregation kerna_export)
-set(KERNA_LAYER_BELOW_kerna_shell kerna_taxdata)
+set(KERNA_LAYER_BELOW_kerna_shell kerna_db kerna_export)
 set(KERNA_LAYER_BELOW_kerna_selection kerna_shell)
-set(KERNA_LAYER_BELOW_kerna_wizard kerna_selection)
+set(KERNA_LAYER_BELOW_kerna_wizard kerna_selection kerna_taxdata)
 
 set(KERNA_LAYERS kerna_platform kerna_common kerna_db kerna_aggregation kerna_export kerna_taxdata
                  kerna_shell kerna_selection kerna_wizard)

@@ -4,12 +4,12 @@
 #include "common/MessageService.h"
 #include "common/ProgramLog.h"
 #include "db/TDM.h"
+#include "export/ComDataExp.h"
 #include "platform/CallerChannel.h"
 #include "platform/KnownFolders.h"
 #include "shell/Environment.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Version.h"
-#include "taxdata/hj21.h"
 
 namespace kerna {
 namespace {
@@ -39,7 +39,8 @@ std::string WithAppName(const std::string& format) {
 StartupState::StartupState() = default;
 StartupState::~StartupState() = default;
 
-bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
+bool PrepareStartup(const std::vector<std::string>& args, StartupState& state,
+                    const ExporterFactory& makeExporter) {
     state.ResultCode = RunResult::Failed;
     CommandLineResult command = ParseCommandLine(args);
     if (!command.Ok) {
@@ -49,10 +50,7 @@ bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
     state.HandOff = command.HandOff;
     if (!ReadApplicationInfo(state.AppInfo)) return false;
     ApplyAppInfo(state.AppInfo, Env());
-    state.Exporter = std::make_unique<THojinZeiDataExport>(
-        static_cast<int>(state.HandOff.CallerParam), state.HandOff.OutputFileName,
-        ProductLocationOf(state.AppInfo), platform::RegistryPath());
-    state.Exporter->CreateEquityStatement();
+    state.Exporter = makeExporter(state.HandOff, state.AppInfo);
     if (state.Exporter->TargetName.empty()) {
         ShowMessage(MsgKind::Error,
                     "起動情報の初期化に失敗しました。アプリケーションを強制終了します。");
@@ -97,7 +95,6 @@ void CloseConnections(bool dataConnected, bool loggedOn) {
 std::string FreeExporter(StartupState& state) {
     if (!state.Exporter) return {};
     std::string failure;
-    state.Exporter->FreeEquityStatement();
     try {
         state.Exporter->WriteLinkageIni();
     } catch (const std::exception& e) {

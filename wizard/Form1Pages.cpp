@@ -248,7 +248,7 @@ void TForm1::RemovePages() {
 }
 
 void TForm1::SetCreationTexts() {
-    const THojinZeiDataExport& exporter = *state_.Exporter;
+    const TComDataExport& exporter = *state_.Exporter;
     const QString program = QString::fromStdString(exporter.ProgramName);
     const QString target = QString::fromStdString(exporter.TargetName);
     if (CallerMode()) {

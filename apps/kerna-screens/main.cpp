@@ -53,6 +53,7 @@
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
 #include "ui/WindowPlacement.h"
+#include "wizard/CorporateExporter.h"
 #include "wizard/FinishRun.h"
 #include "wizard/Form1.h"
 
@@ -247,7 +248,9 @@ int ShowWizard(const QString& page, int rec) {
 
 // Starts up and logs on as KERNA_OPERATOR with KERNA_PASSWORD, without a window.
 bool LogOnAsDemoOperator(kerna::StartupState& state) {
-    if (!kerna::PrepareStartup({}, state) || !kerna::InitApplication(state)) return false;
+    if (!kerna::PrepareStartup({}, state, kerna::MakeCorporateExporter) ||
+        !kerna::InitApplication(state))
+        return false;
     kerna::LogonInput logon;
     logon.ConnectionMode = kerna::Env().ConnectionMode;
     logon.OperatorCode = EnvText("KERNA_OPERATOR");

@@ -39,6 +39,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessages.h"
+#include "wizard/CorporateExporter.h"
 
 namespace kerna {
 namespace {
@@ -72,7 +73,7 @@ class DataSentakuServerTest : public ::testing::Test {
         ASSERT_TRUE(demo_->Ok());
         test::ResetTestEnvironment();
         for (const auto& [name, value] : demo_->Env()) env_.Set(name, value);
-        ASSERT_TRUE(PrepareStartup({}, startup_));
+        ASSERT_TRUE(PrepareStartup({}, startup_, MakeCorporateExporter));
         ASSERT_TRUE(InitApplication(startup_));
         LogonInput logon;
         logon.ConnectionMode = 1;
