@@ -1,23 +1,12 @@
 #include "taxdata/HojinZeiItem.h"
 
-#include <cstdio>
+#include "common/Printf.h"
 
 namespace kerna {
 
-namespace {
-
-// The code into out (nothing when size is 0); its length.
-int PrintCode(char* out, size_t size, const std::string& groupm1, int mstrec, bool medical) {
-    return medical ? std::snprintf(out, size, "%4s%.3d0", groupm1.c_str(), mstrec)
-                   : std::snprintf(out, size, "%4s%.4d", groupm1.c_str(), mstrec);
-}
-
-}  // namespace
-
 std::string AccountItemCode(const std::string& groupm1, int mstrec, bool medical) {
-    std::string code(static_cast<size_t>(PrintCode(nullptr, 0, groupm1, mstrec, medical)), '\0');
-    PrintCode(code.data(), code.size() + 1, groupm1, mstrec, medical);
-    return code;
+    return medical ? Printf("%4s%.3d0", groupm1.c_str(), mstrec)
+                   : Printf("%4s%.4d", groupm1.c_str(), mstrec);
 }
 
 std::string AmountText(Currency amount) {

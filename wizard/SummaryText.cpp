@@ -1,11 +1,10 @@
 #include "wizard/SummaryText.h"
 
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 
 #include "common/PeriodModel.h"
+#include "common/Printf.h"
 #include "db/DataSettings.h"
 #include "export/ComDataExp.h"
 
@@ -13,16 +12,6 @@ namespace kerna {
 namespace {
 
 using namespace std::chrono;
-
-// Checked against its arguments like printf itself.
-__attribute__((format(printf, 1, 2))) std::string Format(const char* pattern, ...) {
-    char buffer[256];
-    std::va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
-}
 
 int YearOf(const Date& date) {
     return static_cast<int>(date.year());
@@ -35,7 +24,7 @@ unsigned DayOf(const Date& date) {
 }
 
 std::string FallbackDate(const Date& date) {
-    return Format("%.4d年%.2d月%.2d日", YearOf(date), MonthOf(date), DayOf(date));
+    return Printf("%.4d年%.2d月%.2d日", YearOf(date), MonthOf(date), DayOf(date));
 }
 
 const db::TGengoArray& ErasOf(const DateStyle& style) {
@@ -46,10 +35,10 @@ std::string EraDate(const std::string& pattern, const Date& date, const DateStyl
     const db::EraDate era = db::ToEraDate(date, ErasOf(style));
     if (era.GNAME.empty()) return FallbackDate(date);
     if (pattern == "yyyy年m月d日") {
-        return Format("%s %2d年%2d月%2d日", era.GNAME.c_str(), era.Year, MonthOf(date),
+        return Printf("%s %2d年%2d月%2d日", era.GNAME.c_str(), era.Year, MonthOf(date),
                       DayOf(date));
     }
-    return Format("%s %2d年%2d月", era.GNAME.c_str(), era.Year, MonthOf(date));
+    return Printf("%s %2d年%2d月", era.GNAME.c_str(), era.Year, MonthOf(date));
 }
 
 bool IsGroupKind(const std::string& kind) {
@@ -106,10 +95,10 @@ std::string FormatJpDate(const std::string& pattern, const Date& date, const Dat
     if (!date.ok()) return FallbackDate(date);
     if (style.EraDisplay) return EraDate(pattern, date, style);
     if (pattern == "yyyy年m月d日") {
-        return Format("%4d年%2d月%2d日", YearOf(date), MonthOf(date), DayOf(date));
+        return Printf("%4d年%2d月%2d日", YearOf(date), MonthOf(date), DayOf(date));
     }
-    if (pattern == "yyyy年m月") return Format("%4d年%2d月", YearOf(date), MonthOf(date));
-    if (pattern == "yy年m月") return Format("%.2d年%2d月", YearOf(date) % 100, MonthOf(date));
+    if (pattern == "yyyy年m月") return Printf("%4d年%2d月", YearOf(date), MonthOf(date));
+    if (pattern == "yy年m月") return Printf("%.2d年%2d月", YearOf(date) % 100, MonthOf(date));
     return FallbackDate(date);
 }
 
@@ -135,7 +124,7 @@ std::vector<std::string> DataInfoLines(const db::DataSettings& data, const DateS
     const auto shown = [&style](const Date& date) {
         if (!style.EraDisplay) return FormatDate(date);
         const db::EraDate era = db::ToEraDate(date, ErasOf(style));
-        return Format("%s %.2d/%.2d/%.2d", era.GNAME.c_str(), era.Year, MonthOf(date), DayOf(date));
+        return Printf("%s %.2d/%.2d/%.2d", era.GNAME.c_str(), era.Year, MonthOf(date), DayOf(date));
     };
     lines.push_back("会計期間=" + shown(data.KISHU) + " ～ " + shown(data.KIMATU));
     return lines;
