@@ -1,7 +1,7 @@
 #include "aggregation/MedicalSyukei.h"
 
+#include "aggregation/CompositionRatio.h"
 #include "aggregation/MedicalNames.h"
-#include "aggregation/SyukeiKouseihi.h"
 #include "aggregation/SyukeiLines.h"
 #include "common/MessageService.h"
 #include "common/Numbers.h"
@@ -142,12 +142,13 @@ void MedicalSumLines(std::vector<TBALANCE>& balance, const std::vector<std::stri
     ProfitAndLossLines(P);
 }
 
-void MedicalKouseihi(std::vector<TBALANCE>& balance, const std::vector<std::string>& codes) {
+void MedicalCompositionRatios(std::vector<TBALANCE>& balance,
+                              const std::vector<std::string>& codes) {
     for (size_t k = 0; k < balance.size(); ++k) {
         const int basePos = MedicalBasePosition(NumberOrZero(codes[k]));
         if (basePos < 0) continue;
         const Currency base = balance[static_cast<size_t>(basePos)].ZANDAKA;
-        if (base != Currency()) balance[k].KOUSEIHI = Kouseihi(balance[k].ZANDAKA, base);
+        if (base != Currency()) balance[k].KOUSEIHI = CompositionRatio(balance[k].ZANDAKA, base);
     }
 }
 
@@ -155,7 +156,7 @@ void MedicalBalanceSheetCalcu(std::vector<TBALANCE>& balance, const MedicalCondi
     const std::vector<std::string> codes = ComparisonCodes(balance, c.JigyouBit);
     MedicalSumLines(balance, codes, c.FirstPeriod, MedicalLastPeriod(c), c.FirstKamokuNo);
     MedicalNameBySign(balance, c.JigyouBit);
-    MedicalKouseihi(balance, codes);
+    MedicalCompositionRatios(balance, codes);
 }
 
 }  // namespace kerna

@@ -44,7 +44,8 @@ void MedicalSumLines(std::vector<TBALANCE>& balance, const std::vector<std::stri
 
 // KOUSEIHI of every position by its comparison code: against total assets (P11), total
 // liabilities and net assets (P24) or the business revenue (P32).
-void MedicalKouseihi(std::vector<TBALANCE>& balance, const std::vector<std::string>& codes);
+void MedicalCompositionRatios(std::vector<TBALANCE>& balance,
+                              const std::vector<std::string>& codes);
 
 // The whole summing: the short-year rule, MedicalSumLines, the names by sign from the user
 // database and the composition ratios.

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "aggregation/ComRendo.h"
-#include "aggregation/KessanLabels.h"
 #include "aggregation/KeyQuickSort.h"
+#include "aggregation/StatementHeadings.h"
 #include "aggregation/TegataSousai.h"
 #include "common/PeriodModel.h"
 #include "common/Sjis.h"
@@ -73,8 +73,9 @@ void LoadAll(db::Query& query, std::vector<TBALANCE>& balance, std::vector<TQSOR
     query.Open();
     const int last = ZandakaRead(query, balance, qsort);
     const db::DataSettings& data = db::AccInfo();
-    ApplyKessanLabels(balance, qsort,
-                      {data.GENKA_HWORD3, data.GENKA_HWORD4, data.GENKA_HWORD5, data.GENKA_HWORD6});
+    ApplyStatementHeadings(
+        balance, qsort,
+        {data.GENKA_HWORD3, data.GENKA_HWORD4, data.GENKA_HWORD5, data.GENKA_HWORD6});
     KeyQuickSort(qsort, 0, last);
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "aggregation/SyukeiKisyu.h"
-#include "aggregation/SyukeiKouseihi.h"
+#include "aggregation/CompositionRatio.h"
+#include "aggregation/MidYearRebase.h"
 #include "aggregation/SyukeiLines.h"
 #include "aggregation/SyukeiNames.h"
 #include "db/DataSettings.h"
@@ -111,7 +111,7 @@ void SumStatementLines(std::vector<TBALANCE>& balance, const SyukeiConditions& c
 void BalanceSheetCalcu(std::vector<TBALANCE>& balance, const SyukeiConditions& c) {
     SumStatementLines(balance, c);
     NameResultLinesBySign(balance, c.KingakuPlus);
-    SetKouseihi(balance);
+    SetCompositionRatios(balance);
     if (c.KaisiNo > 1) RebaseMidYear(balance, c);
 }
 

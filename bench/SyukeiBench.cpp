@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "aggregation/ComRendo.h"
+#include "aggregation/CompositionRatio.h"
+#include "aggregation/MidYearRebase.h"
 #include "aggregation/Syukei.h"
-#include "aggregation/SyukeiKisyu.h"
-#include "aggregation/SyukeiKouseihi.h"
 #include "bench/TrialBalanceRows.h"
 
 namespace kerna {
@@ -61,7 +61,7 @@ void BM_SummingWithRatiosAndRebasing(benchmark::State& state) {
     c.KaisiNo = 4;
     for (auto _ : state) {
         SumStatementLines(balance, c);
-        SetKouseihi(balance);
+        SetCompositionRatios(balance);
         RebaseMidYear(balance, c);
         benchmark::DoNotOptimize(balance[27].ZENZAN);
     }

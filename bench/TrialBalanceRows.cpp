@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Printf.h"
+
 namespace kerna {
 namespace {
 
@@ -14,17 +16,11 @@ const char* const kGroups[] = {"1110", "1130", "1210", "1310", "1370", "1510", "
                                "5300", "5410", "5600", "5685", "5700", "5810", "6100", "6190",
                                "7100", "7200", "7290", "8100", "8200", "8285", "8300", "3350"};
 
-std::string Numbered(const char* format, int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
 std::vector<std::string> Columns() {
     std::vector<std::string> columns = {"GROUPM1", "GROUPM2",  "USERCODE", "KCODE",  "KNAME",
                                         "BSPL",    "TAISHAKU", "MSTREC",   "SUBREC", "KAISIZAN"};
-    for (int i = 1; i <= 16; ++i) columns.push_back(Numbered("KAR%02d", i));
-    for (int i = 1; i <= 16; ++i) columns.push_back(Numbered("KAS%02d", i));
+    for (int i = 1; i <= 16; ++i) columns.push_back(Printf("KAR%02d", i));
+    for (int i = 1; i <= 16; ++i) columns.push_back(Printf("KAS%02d", i));
     return columns;
 }
 
@@ -60,9 +56,9 @@ MemoryRows TrialBalanceRows(int accounts) {
         row.reserve(42);
         row.emplace_back(group);
         row.emplace_back(group);
-        row.emplace_back(Numbered("%04d", 1000 + n));
-        row.emplace_back(Numbered("%05d", 101 + n));
-        row.emplace_back("勘定科目" + Numbered("%03d", n));
+        row.emplace_back(Printf("%04d", 1000 + n));
+        row.emplace_back(Printf("%05d", 101 + n));
+        row.emplace_back("勘定科目" + Printf("%03d", n));
         row.emplace_back(std::string(balanceSheet ? "B" : "P"));
         row.emplace_back(Taishaku(group, n));
         row.emplace_back(static_cast<int32_t>(101 + n));

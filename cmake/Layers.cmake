@@ -2,18 +2,21 @@
 # only from its own folders and the folders of the libraries below it; the build checks every
 # include, so a header that runs back up stops the build, and linking follows the same order.
 #
-#   kerna_common     common/, platform/ (one library: they may use each other)
+#   kerna_platform   platform/, the stand-ins for the Windows interfaces
+#   kerna_common     common/, and the registry stand-in, which reads its store with the ini
+#                    reader                     <- platform
 #   kerna_db         db/                        <- common
 #   kerna_aggregation aggregation/              <- db
 #   kerna_export     export/                    <- db
 #   kerna_taxdata    taxdata/                   <- aggregation, export
-#   kerna_shell      the logic of shell/        <- taxdata
+#   kerna_shell      the logic of shell/        <- db, export (the program gives it its exporter)
 #   kerna_selection  selection/                 <- shell
-#   kerna_wizard     the logic of wizard/       <- selection
+#   kerna_wizard     the logic of wizard/       <- selection, taxdata
 #   kerna_core       everything above, for programs and tests without a window
 #   kerna_gui        ui/, the forms and dialogs <- core, Qt Widgets
 
-set(KERNA_LAYER_FOLDERS_kerna_common common platform)
+set(KERNA_LAYER_FOLDERS_kerna_platform platform)
+set(KERNA_LAYER_FOLDERS_kerna_common common)
 set(KERNA_LAYER_FOLDERS_kerna_db db)
 set(KERNA_LAYER_FOLDERS_kerna_aggregation aggregation)
 set(KERNA_LAYER_FOLDERS_kerna_export export)
@@ -22,17 +25,18 @@ set(KERNA_LAYER_FOLDERS_kerna_shell shell)
 set(KERNA_LAYER_FOLDERS_kerna_selection selection)
 set(KERNA_LAYER_FOLDERS_kerna_wizard wizard)
 
-set(KERNA_LAYER_BELOW_kerna_common "")
+set(KERNA_LAYER_BELOW_kerna_platform "")
+set(KERNA_LAYER_BELOW_kerna_common kerna_platform)
 set(KERNA_LAYER_BELOW_kerna_db kerna_common)
 set(KERNA_LAYER_BELOW_kerna_aggregation kerna_db)
 set(KERNA_LAYER_BELOW_kerna_export kerna_db)
 set(KERNA_LAYER_BELOW_kerna_taxdata kerna_aggregation kerna_export)
-set(KERNA_LAYER_BELOW_kerna_shell kerna_taxdata)
+set(KERNA_LAYER_BELOW_kerna_shell kerna_db kerna_export)
 set(KERNA_LAYER_BELOW_kerna_selection kerna_shell)
-set(KERNA_LAYER_BELOW_kerna_wizard kerna_selection)
+set(KERNA_LAYER_BELOW_kerna_wizard kerna_selection kerna_taxdata)
 
-set(KERNA_LAYERS kerna_common kerna_db kerna_aggregation kerna_export kerna_taxdata kerna_shell
-                 kerna_selection kerna_wizard)
+set(KERNA_LAYERS kerna_platform kerna_common kerna_db kerna_aggregation kerna_export kerna_taxdata
+                 kerna_shell kerna_selection kerna_wizard)
 
 # The folders a library may include from: its own and, recursively, those of the libraries below.
 function(kerna_allowed_folders lib out)
@@ -49,7 +53,8 @@ foreach(lib IN LISTS KERNA_LAYERS)
     add_library(${lib} STATIC)
     target_link_libraries(${lib} PUBLIC ${KERNA_LAYER_BELOW_${lib}})
 endforeach()
-target_include_directories(kerna_common PUBLIC ${CMAKE_SOURCE_DIR} ${SIMPLEINI_INCLUDE_DIR})
+target_include_directories(kerna_platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(kerna_common PUBLIC ${SIMPLEINI_INCLUDE_DIR})
 target_link_libraries(kerna_db PUBLIC ${FBCLIENT_LIBRARY})
 target_link_libraries(kerna_shell PUBLIC Qt6::Core)
 

@@ -33,6 +33,22 @@ TerminateHandler& TerminateSlot() {
 
 }  // namespace
 
+MsgResult CautiousAnswer(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok:
+            return MsgResult::Ok;
+        case MsgButtons::Yes:
+            return MsgResult::Yes;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
+            return MsgResult::No;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel:
+            return MsgResult::Cancel;
+    }
+    return MsgResult::Cancel;
+}
+
 std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService> service) {
     std::unique_ptr<MessageService> previous = std::move(Slot());
     Slot() = service ? std::move(service) : std::make_unique<StderrMessageService>();

@@ -37,6 +37,10 @@ class MessageService {
     virtual void ShowState(const StateReport& report);
 };
 
+// The answer of a box that nobody answers (no one at the terminal, ESC, the close button):
+// Cancel where there is one, else No, and the only button of a one-button box.
+MsgResult CautiousAnswer(MsgButtons buttons);
+
 // Installs the process-wide service; returns the previous one.
 std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService> service);
 MessageService& Messages();

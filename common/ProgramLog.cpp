@@ -3,6 +3,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "common/AppEnvironment.h"
 
@@ -16,9 +19,11 @@ std::string LocalTimeText(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[64];
-    std::strftime(text, sizeof text, format, &local);
-    return text;
+    // The classic locale: the fields are numbers, whatever the user's locale says.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::put_time(&local, format);
+    return text.str();
 }
 
 std::string OneLine(std::string text) {

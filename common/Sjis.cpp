@@ -12,7 +12,8 @@ namespace {
 class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+        // iconv_open reports a failure as the descriptor (iconv_t)-1.
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
             throw EncodingError(std::string("iconv cannot convert from ") + from + " to " + to);
         }
     }

@@ -15,6 +15,7 @@
 #include "common/Sjis.h"
 #include "common/TextLines.h"
 #include "db/OwnTransaction.h"
+#include "db/StoredSetting.h"
 #include "db/TDM.h"
 
 namespace kerna::db {
@@ -44,15 +45,6 @@ std::unique_ptr<Query> NewQueryOn(const std::string& name, bool useReadTransacti
     }
 }
 
-// The first column of the first row, or nothing when the query returns no row.
-std::optional<std::string> FirstText(Query& query) {
-    query.Open();
-    std::optional<std::string> text;
-    if (query.Next()) text = query.AsString(0);
-    query.Close();
-    return text;
-}
-
 int Count(Query& query) {
     query.Open();
     const int count = query.Next() ? query.AsInteger(0) : 0;
@@ -62,10 +54,20 @@ int Count(Query& query) {
 
 using Params = std::vector<std::pair<const char*, std::string>>;
 
+void BindTexts(Query& query, const Params& params) {
+    for (const auto& [name, value] : params) query.SetString(name, value);
+}
+
 // Sets the SQL text and then its text parameters (a new SQL text drops the values bound).
 void SetStatement(Query& query, const std::string& sql, const Params& params) {
     query.SetSQL(sql);
-    for (const auto& [name, value] : params) query.SetString(name, value);
+    BindTexts(query, params);
+}
+
+SettingRow RowOf(std::string select, std::string insert, const Params& key, const char* typeParam,
+                 const char* textParam) {
+    return {std::move(select), std::move(insert), [&key](Query& query) { BindTexts(query, key); },
+            typeParam, textParam};
 }
 
 // The file extension of a picture type name; nothing for other types.
@@ -80,7 +82,9 @@ std::optional<std::string> PictureExtension(const std::string& typeName) {
 std::string WriteNewPictureFile(const std::string& bytes, const std::string& extension) {
     const std::string base = Env().UserTempDir + "/accreg-" + LocalTimeText("%Y%m%d%H%M%S");
     for (int n = 1;; ++n) {
-        const std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+        std::string path = base;
+        if (n > 1) path.append("-").append(std::to_string(n));
+        path += extension;
         std::FILE* file = std::fopen(path.c_str(), "wbx");
         if (!file) {
             if (errno == EEXIST) continue;
@@ -124,22 +128,14 @@ std::unique_ptr<Query> NewAccSQL(const std::string& name, bool useReadTransactio
 SettingValue ReadAccReg(const std::string& agroup, const std::string& acode,
                         const std::string& typeName, const std::string& defaultText) {
     const Params key{{"AGROUP", agroup}, {"ACODE", acode}};
+    const SettingRow row = RowOf("SELECT ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ",
+                                 "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) "
+                                 "VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)",
+                                 key, "ATYPE", "ATEXT");
     std::string text;
     InMainTransaction([&](Database& db, Transaction& tr) {
         Query query(db, tr);
-        SetStatement(query, "SELECT ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ", key);
-        if (std::optional<std::string> stored = FirstText(query)) {
-            text = *stored;
-            return;
-        }
-        text = defaultText;
-        SetStatement(query,
-                     "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) "
-                     "VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)",
-                     key);
-        query.SetString("ATYPE", typeName);
-        query.SetString("ATEXT", defaultText);
-        query.ExecSQL();
+        text = ReadOrInsertDefault(query, row, typeName, defaultText).value_or(defaultText);
     });
     return SettingFromText(text.empty() ? " " : text, typeName, true);
 }
@@ -238,20 +234,14 @@ std::string ReadHoukoku(const std::string& mdgroup, const std::string& mdcode,
     try {
         if (!tr.InTransaction()) tr.StartTransaction();
         Query query(dm.IBDatabaseDAT, tr);
-        SetStatement(query,
-                     "SELECT MDTEXT1 FROM MSD_HOUKOKU WHERE MDGROUP=:MDGROUP AND MDCODE=:MDCODE ",
-                     key);
-        if (std::optional<std::string> stored = FirstText(query)) {
-            if (!stored->empty()) value = *stored;
-        } else {
-            SetStatement(query,
-                         "INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) "
-                         "VALUES(:MDGROUP,:MDCODE,:MDTYPE,:MDTEXT1)",
-                         key);
-            query.SetString("MDTYPE", typeName);
-            query.SetString("MDTEXT1", defaultText);
-            query.ExecSQL();
-        }
+        const SettingRow row =
+            RowOf("SELECT MDTEXT1 FROM MSD_HOUKOKU WHERE MDGROUP=:MDGROUP AND MDCODE=:MDCODE ",
+                  "INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) "
+                  "VALUES(:MDGROUP,:MDCODE,:MDTYPE,:MDTEXT1)",
+                  key, "MDTYPE", "MDTEXT1");
+        const std::optional<std::string> stored =
+            ReadOrInsertDefault(query, row, typeName, defaultText);
+        if (stored && !stored->empty()) value = *stored;
     } catch (...) {
         RollbackQuietly(tr);
         throw;
@@ -264,25 +254,15 @@ SettingValue ReadSisetReg(const std::string& scode, const std::string& rgroup,
                           const std::string& rcode, const std::string& defaultText,
                           const std::string& rtype) {
     const Params key{{"SCODE", scode}, {"RGROUP", rgroup}, {"RCODE", rcode}};
+    const SettingRow row =
+        RowOf("SELECT RTEXT FROM SISETREG WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE",
+              "INSERT INTO SISETREG(SCODE,RGROUP,RCODE,RTYPE,RTEXT) "
+              "VALUES(:SCODE,:RGROUP,:RCODE,:RTYPE,:RTEXT)",
+              key, "RTYPE", "RTEXT");
     std::string text;
     InMainTransaction([&](Database& db, Transaction& tr) {
         Query query(db, tr);
-        SetStatement(query,
-                     "SELECT RTEXT FROM SISETREG "
-                     "WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE",
-                     key);
-        if (std::optional<std::string> stored = FirstText(query)) {
-            text = *stored;
-            return;
-        }
-        text = defaultText;
-        SetStatement(query,
-                     "INSERT INTO SISETREG(SCODE,RGROUP,RCODE,RTYPE,RTEXT) "
-                     "VALUES(:SCODE,:RGROUP,:RCODE,:RTYPE,:RTEXT)",
-                     key);
-        query.SetString("RTYPE", rtype);
-        query.SetString("RTEXT", defaultText);
-        query.ExecSQL();
+        text = ReadOrInsertDefault(query, row, rtype, defaultText).value_or(defaultText);
     });
     return SettingFromText(text, rtype, false);
 }

@@ -606,6 +606,8 @@ std::vector<unsigned char> Query::BuildInput(IMessageMetadata*& meta) {
                 if constexpr (std::is_same_v<T, std::string>) {
                     auto length = static_cast<uint16_t>(v.size());
                     std::memcpy(data, &length, 2);
+                    // A VARCHAR is its length and its bytes, with no terminator.
+                    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
                     std::memcpy(data + 2, v.data(), v.size());
                 } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
                                      std::is_same_v<T, double>) {

@@ -1,6 +1,7 @@
 // The per-operator typed values of the system database (SYSREG).
 
 #include "db/OwnTransaction.h"
+#include "db/StoredSetting.h"
 #include "db/TDM.h"
 
 namespace kerna::db {
@@ -12,22 +13,16 @@ const char* const kSysRegPutFailed = "システム共通変数の保存に失敗
 // The stored text; a missing row is inserted with the type and the default first.
 std::string ReadOrCreate(TDM& dm, const std::string& key, const std::string& type, int64_t opcode,
                          const std::string& defaultText) {
-    Query select(dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                 "SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE ");
-    select.SetInt64("OPCODE", opcode);
-    select.SetString("SCODE", key);
-    select.Open();
-    if (select.Next()) return select.AsString("STEXT");
-    select.Close();
-    Query insert(dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                 "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) "
-                 "VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )");
-    insert.SetInt64("OPCODE", opcode);
-    insert.SetString("SCODE", key);
-    insert.SetString("STYPE", type);
-    insert.SetString("STEXT", defaultText);
-    insert.ExecSQL();
-    return defaultText;
+    const SettingRow row{"SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE ",
+                         "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) "
+                         "VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )",
+                         [&](Query& query) {
+                             query.SetInt64("OPCODE", opcode);
+                             query.SetString("SCODE", key);
+                         },
+                         "STYPE", "STEXT"};
+    Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF);
+    return ReadOrInsertDefault(query, row, type, defaultText).value_or(defaultText);
 }
 
 SettingValue Converted(const std::string& text, const std::string& type) {

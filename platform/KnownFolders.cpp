@@ -68,7 +68,7 @@ std::string CommonAppDataDir() {
 }
 
 std::string UserDocumentsDir() {
-    const std::string given = FirstGiven({Variable("XDG_DOCUMENTS_DIR")});
+    std::string given = FirstGiven({Variable("XDG_DOCUMENTS_DIR")});
     if (!given.empty()) return given;
     const std::string documents = UnderHome("Documents");
     std::error_code ec;
@@ -94,7 +94,7 @@ std::string RegistryPath() {
 }
 
 std::string AppInfoPath() {
-    const std::string given = FirstGiven({Variable("KERNA_APPINFO")});
+    std::string given = FirstGiven({Variable("KERNA_APPINFO")});
     if (!given.empty()) return given;
     return JoinPath(fs::path(ExecutablePath()).parent_path().string(), "AppInfo.ini");
 }

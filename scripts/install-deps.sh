@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config clang-format ccache
+    build-essential cmake ninja-build pkg-config clang-format clang-tidy ccache
     clang libclang-rt-14-dev
     qt6-base-dev libgl-dev qt6-translations-l10n
     firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2

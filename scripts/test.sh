@@ -11,6 +11,11 @@ ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-$ROOT/build-asan}
 
 bash "$ROOT/scripts/install-deps.sh"
 BUILD_DIR=$BUILD_DIR bash "$ROOT/scripts/build.sh"
+failed=()
+# The layout of .clang-format and the points of .clang-tidy (on build/'s compile commands).
+echo "== format and tidy checks"
+bash "$ROOT/scripts/check-format.sh" || failed+=("format")
+bash "$ROOT/scripts/tidy.sh" "$BUILD_DIR" || failed+=("tidy")
 # The sanitizer build is unoptimised: it compiles in a quarter of the time of an optimised one,
 # the tests run as fast (the database engine does their work) and asserts stay on. Warnings
 # are held to in build/; GCC's instrumentation warns falsely inside <regex> when optimising.
@@ -26,7 +31,6 @@ WITH_GROUP=(bash "$ROOT/scripts/firebird-group.sh" run)
 trap '"${AS_ROOT[@]}" bash "$ROOT/tests/support/fbserver.sh" stop' EXIT
 
 # The sanitizer options come from the CTest files of that build folder.
-failed=()
 for dir in "$BUILD_DIR" "$ASAN_BUILD_DIR"; do
     echo "== ctest in $dir"
     (cd "$dir" && "${WITH_GROUP[@]}" ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@") ||

@@ -6,6 +6,7 @@
 #include "db/AccReg.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
+#include "selection/DataFacts.h"
 #include "selection/DataInfomation.h"
 
 namespace kerna {
@@ -28,19 +29,10 @@ void ReadAccDef1(db::TDM& dm, TDataInfomationRec& rec) {
                     "KIMATU,SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
     query.Open();
     if (!query.Next()) return;
-    rec.DataListName = query.AsString("ENTTEXT");
-    rec.Code = query.AsString("SCODE1");
-    rec.DataKbn = query.AsInteger("DATATYPE");
-    rec.CodeKbn = query.AsInteger("CODETYPE");
-    rec.Shougou = query.AsString("SHOUGOU");
+    CopyDataFacts(query, {"SCODE1", "DATALOCK", SlashDate}, rec);
     rec.Kana = query.AsString("SKANA");
-    rec.Nendo = query.AsInteger("NENDO");
-    rec.Kishu = SlashDate(query, "KISHU");
-    rec.Kimatu = SlashDate(query, "KIMATU");
-    rec.Tanto = query.AsInteger("TANTOU");
     rec.Siten = query.AsInteger("SITEN");
     rec.Bumon = query.AsInteger("BUMON");
-    rec.UpdateLock = query.AsInteger("DATALOCK");
 }
 
 int CountOf(db::TDM& dm, const std::string& sql) {

@@ -9,6 +9,7 @@
 #include "common/TextCase.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
+#include "selection/DataFacts.h"
 #include "selection/DataInfomation.h"
 #include "selection/DataState.h"
 
@@ -39,16 +40,7 @@ TDataInfomationRec LockedRec(const db::Query& query) {
     // The lock's operator number with the group, as operator keys are.
     rec.OpCode = query.AsInteger("DATALOCK") + Env().GroupId * 10000;
     rec.Operator = query.AsString("OPNAME");
-    rec.DataListName = query.AsString("ENTTEXT");
-    rec.Code = query.AsString("DATACODE");
-    rec.DataKbn = query.AsInteger("DATATYPE");
-    rec.CodeKbn = query.AsInteger("CODETYPE");
-    rec.Shougou = query.AsString("SHOUGOU");
-    rec.Nendo = query.AsInteger("NENDO");
-    rec.Kishu = DateText(query, "KISHU");
-    rec.Kimatu = DateText(query, "KIMATU");
-    rec.Tanto = query.AsInteger("TANTOU");
-    rec.UpdateLock = query.AsInteger("UPDATE_LOCK");
+    CopyDataFacts(query, {"DATACODE", "UPDATE_LOCK", DateText}, rec);
     rec.VerText = query.AsString("VER_TEXT");
     return rec;
 }

@@ -51,7 +51,7 @@ void TDataInfomation::ClearDataInfoRec(TDataInfomationRec& rec) {
 
 std::string TDataInfomation::GetVerText(int major, int minor1) const {
     if (major == 0 && minor1 > 0) return "評価版";
-    const std::string text = VersionText(major, minor1);
+    std::string text = VersionText(major, minor1);
     for (const TDataVersionRec& entry : versions_.Entries()) {
         const std::string entryText =
             entry.Major == 0 && entry.Minor1 == 0 ? "" : VersionText(entry.Major, entry.Minor1);

@@ -56,7 +56,7 @@ std::string NativeCatalogPath(const std::string& path) {
 }
 
 std::string MakeWorkFolder(const TDataListRec& row) {
-    const std::string folder = WithoutTrailingSeparators(NativeCatalogPath(row.PASNAME));
+    std::string folder = WithoutTrailingSeparators(NativeCatalogPath(row.PASNAME));
     if (row.NETDRIVE != 1 || TrimBlanks(row.PASNAME).empty()) return folder;
     if (row.GASSAN >= 0 && row.GASSAN <= 2) return AreaFolder(row.REC);
     return AreaFolder(row.REC) + "/" + LastName(folder);

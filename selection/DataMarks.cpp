@@ -40,7 +40,7 @@ void MarkData(TDataInfomation& descriptor, const std::string& folder, int status
     descriptor.WriteIniFile(folder, {}, rec);
 }
 
-void InstallDataMarks(std::shared_ptr<TDataInfomation> descriptor) {
+void InstallDataMarks(const std::shared_ptr<TDataInfomation>& descriptor) {
     db::TDM& dm = db::DM();
     dm.MarkDataInUse = [descriptor](const std::string& folder) {
         MarkData(*descriptor, folder, kDataInUse);

@@ -10,7 +10,7 @@ namespace kerna {
 
 // Installs the marks on the database module, writing through descriptor (kept alive by the
 // seams). Stand-alone installations only; in a server installation the state is never stored.
-void InstallDataMarks(std::shared_ptr<TDataInfomation> descriptor);
+void InstallDataMarks(const std::shared_ptr<TDataInfomation>& descriptor);
 
 // Installs them with the built-in version names unless marks are installed already.
 void EnsureDataMarks();

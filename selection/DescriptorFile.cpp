@@ -103,8 +103,9 @@ std::string IniText(const std::vector<std::pair<std::string, Keys>>& sections) {
     std::string text;
     for (const auto& [name, keys] : sections) {
         if (!text.empty()) text += "\r\n";
-        text += "[" + name + "]\r\n";
-        for (const auto& [key, value] : keys) text += key + "=" + value + "\r\n";
+        text.append("[").append(name).append("]\r\n");
+        for (const auto& [key, value] : keys)
+            text.append(key).append("=").append(value).append("\r\n");
     }
     return text;
 }

@@ -413,8 +413,9 @@ int StoreSharedRow(TDataSentakuListCtl& list, TDataInfomation& descriptor, TData
     if (IsMerged(row)) {
         for (const std::string& memberWork : MemberFolders(work)) {
             const std::string name = LastName(memberWork);
-            if (StoreSharedFiles(descriptor, server + "/" + name, memberWork, true, progress) !=
-                1) {
+            std::string shared = server;
+            shared.append("/").append(name);
+            if (StoreSharedFiles(descriptor, shared, memberWork, true, progress) != 1) {
                 return 0;
             }
             stored.push_back(name);

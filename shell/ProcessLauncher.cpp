@@ -89,7 +89,7 @@ int LaunchProcess(const std::string& processName, int mode, const std::string& p
         return -1;
     }
     // From here the dialog frees itself when it is closed.
-    object.release();
+    static_cast<void>(object.release());
     std::vector<std::string> lines = ParamLines(paramText);
     lines.push_back("FormStyle=" + std::to_string(FormStyleOfMode(mode)));
     process->SetParams(lines);

@@ -5,12 +5,12 @@
 #include "common/MessageService.h"
 #include "common/ProgramLog.h"
 #include "db/TDM.h"
+#include "export/ComDataExp.h"
 #include "platform/CallerChannel.h"
 #include "platform/KnownFolders.h"
 #include "shell/Environment.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Version.h"
-#include "taxdata/hj21.h"
 
 namespace kerna {
 namespace {
@@ -43,7 +43,8 @@ std::string WithAppName(const std::string& format) {
 StartupState::StartupState() = default;
 StartupState::~StartupState() = default;
 
-bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
+bool PrepareStartup(const std::vector<std::string>& args, StartupState& state,
+                    const ExporterFactory& makeExporter) {
     state.ResultCode = RunResult::Failed;
     CommandLineResult command = ParseCommandLine(args);
     if (!command.Ok) {
@@ -54,10 +55,7 @@ bool PrepareStartup(const std::vector<std::string>& args, StartupState& state) {
     if (!ReadApplicationInfo(state.AppInfo)) return false;
     ApplyAppInfo(state.AppInfo, Env());
     try {
-        state.Exporter = std::make_unique<THojinZeiDataExport>(
-            static_cast<int>(state.HandOff.CallerParam), state.HandOff.OutputFileName,
-            ProductLocationOf(state.AppInfo), platform::RegistryPath());
-        state.Exporter->CreateEquityStatement();
+        state.Exporter = makeExporter(state.HandOff, state.AppInfo);
     } catch (const std::exception& e) {
         // The settings folder or file: the reason first, then how the start-up ends.
         ShowMessage(MsgKind::Error, std::string(e.what()) + "\r\r" + kExporterFailure);
@@ -107,7 +105,6 @@ void CloseConnections(bool dataConnected, bool loggedOn, const std::function<voi
 std::string FreeExporter(StartupState& state) {
     if (!state.Exporter) return {};
     std::string failure;
-    state.Exporter->FreeEquityStatement();
     try {
         state.Exporter->WriteLinkageIni();
     } catch (const std::exception& e) {

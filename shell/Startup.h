@@ -13,7 +13,7 @@
 
 namespace kerna {
 
-class THojinZeiDataExport;
+class TComDataExport;
 
 // How a run ended, as reported to a calling program and as the exit code of kerna-export.
 enum class RunResult { Written = 0, Cancelled = 1, Failed = 2 };
@@ -27,12 +27,18 @@ struct StartupState {
     ~StartupState();
     CallerHandOff HandOff;
     TAppInfoRec AppInfo;
-    std::unique_ptr<THojinZeiDataExport> Exporter;
+    std::unique_ptr<TComDataExport> Exporter;
     RunResult ResultCode = RunResult::Failed;
 };
 
+// Makes the program's exporter once the hand-off and AppInfo.ini are read; the program gives
+// it, so start-up knows the export frame only.
+using ExporterFactory = std::function<std::unique_ptr<TComDataExport>(const CallerHandOff& handOff,
+                                                                      const TAppInfoRec& info)>;
+
 // Command line, AppInfo.ini, exporter, version check. False: a message was shown, end.
-bool PrepareStartup(const std::vector<std::string>& args, StartupState& state);
+bool PrepareStartup(const std::vector<std::string>& args, StartupState& state,
+                    const ExporterFactory& makeExporter);
 
 // Environment and database module. False: a message was shown, end.
 bool InitApplication(const StartupState& state);
@@ -43,7 +49,7 @@ bool InitApplication(const StartupState& state);
 void CloseConnections(bool dataConnected, bool loggedOn,
                       const std::function<void()>& storeShared = {});
 
-// Frees the exporter (and its equity builder before it), writing "Kerna.ini" back first. A
+// Frees the exporter, writing "Kerna.ini" back first. A
 // failure to write it is logged and returned as the text to report (empty when written or when
 // there was no exporter).
 std::string FreeExporter(StartupState& state);

@@ -49,22 +49,6 @@ bool IsQuestion(MsgButtons buttons) {
 
 }  // namespace
 
-MsgResult CautiousAnswer(MsgButtons buttons) {
-    switch (buttons) {
-        case MsgButtons::Ok:
-            return MsgResult::Ok;
-        case MsgButtons::Yes:
-            return MsgResult::Yes;
-        case MsgButtons::YesNo:
-        case MsgButtons::YesNoDefaultNo:
-            return MsgResult::No;
-        case MsgButtons::OkCancel:
-        case MsgButtons::YesNoCancel:
-            return MsgResult::Cancel;
-    }
-    return MsgResult::Cancel;
-}
-
 MsgResult TerminalMessageService::Show(MsgKind kind, const std::string&, const std::string& text,
                                        MsgButtons buttons) {
     const MsgResult answer = CautiousAnswer(buttons);

@@ -13,9 +13,6 @@ class TerminalMessageService : public MessageService {
                    MsgButtons buttons) override;
 };
 
-// The answer a box gets when nobody can be asked.
-MsgResult CautiousAnswer(MsgButtons buttons);
-
 // A progress line ("会計データに接続中です…") on standard error.
 void ShowProgressLine(const std::string& text);
 

@@ -1,15 +1,12 @@
 #include "taxdata/HojinZeiItem.h"
 
-#include <cstdio>
+#include "common/Printf.h"
 
 namespace kerna {
 
 std::string AccountItemCode(const std::string& groupm1, int mstrec, bool medical) {
-    const char* format = medical ? "%4s%.3d0" : "%4s%.4d";
-    std::string code(
-        static_cast<size_t>(std::snprintf(nullptr, 0, format, groupm1.c_str(), mstrec)), '\0');
-    std::snprintf(code.data(), code.size() + 1, format, groupm1.c_str(), mstrec);
-    return code;
+    return medical ? Printf("%4s%.3d0", groupm1.c_str(), mstrec)
+                   : Printf("%4s%.4d", groupm1.c_str(), mstrec);
 }
 
 std::string AmountText(Currency amount) {

@@ -23,8 +23,8 @@ class THojinZeiDataExport : public TComDataExport {
     // checked against each other into Checks.
     void MakeData(TXmlSaveDoc& doc) override;
 
-    // The wizard's equity-change statement builder: created once right after the exporter,
-    // freed before it. Its make flag decides whether MakeData builds that statement.
+    // The wizard's equity-change statement builder: created right after the exporter and
+    // freed with it. Its make flag decides whether MakeData builds that statement.
     void CreateEquityStatement();
     void FreeEquityStatement();
     std::unique_ptr<THojinZeiKabunusiSihonHendouKeisansyo> EquityStatement;

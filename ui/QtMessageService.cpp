@@ -41,24 +41,6 @@ TMsg2Buttons ButtonsOf(MsgButtons buttons) {
     return Msg2Buttons({mb2Ok});
 }
 
-// ESC and the close button answer cancel; a box without a cancel button answers No, and a
-// box with one button answers that button.
-MsgResult DismissedResult(MsgButtons buttons) {
-    switch (buttons) {
-        case MsgButtons::Ok:
-            return MsgResult::Ok;
-        case MsgButtons::Yes:
-            return MsgResult::Yes;
-        case MsgButtons::YesNo:
-        case MsgButtons::YesNoDefaultNo:
-            return MsgResult::No;
-        case MsgButtons::OkCancel:
-        case MsgButtons::YesNoCancel:
-            return MsgResult::Cancel;
-    }
-    return MsgResult::Cancel;
-}
-
 MsgResult ResultOf(int result, MsgButtons buttons) {
     switch (result) {
         case mrOk:
@@ -68,7 +50,8 @@ MsgResult ResultOf(int result, MsgButtons buttons) {
         case mrNo:
             return MsgResult::No;
     }
-    return DismissedResult(buttons);
+    // ESC and the close button give what nobody's answer gives.
+    return CautiousAnswer(buttons);
 }
 
 // A text of up to ten lines fills the box's lines. A longer one keeps its head there, up to

@@ -14,7 +14,8 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clPurple = 0x800080;
 
 inline QColor ToQColor(TColor color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
 }
 
 }  // namespace kerna::ui

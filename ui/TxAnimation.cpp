@@ -43,7 +43,7 @@ void TxAnimation::paintEvent(QPaintEvent*) {
         const double angle = 2 * std::numbers::pi * i / kDots - std::numbers::pi / 2;
         const int age = (frame_ - i + kDots) % kDots;
         QColor color = base;
-        color.setAlphaF(1.0 - 0.8 * age / (kDots - 1));
+        color.setAlphaF(static_cast<float>(1.0 - 0.8 * age / (kDots - 1)));
         painter.setBrush(color);
         painter.drawEllipse(centre + QPointF(ring * std::cos(angle), ring * std::sin(angle)), dot,
                             dot);

@@ -45,7 +45,7 @@ QString TxWizard::ActivePage() const {
 }
 
 void TxWizard::SetActivePage(const QString& name) {
-    SetPageIndex(Pages().indexOf(name));
+    SetPageIndex(static_cast<int>(Pages().indexOf(name)));
 }
 
 void TxWizard::SetNextButton(QPushButton* button) {

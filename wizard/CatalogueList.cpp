@@ -91,7 +91,7 @@ constexpr std::string_view kFormulaLeads = "=+-@\t\r";
 
 std::string CsvField(const std::string& field) {
     const bool formulaLike = !field.empty() && kFormulaLeads.find(field[0]) != std::string::npos;
-    const std::string text = formulaLike ? "'" + field : field;
+    std::string text = formulaLike ? "'" + field : field;
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

@@ -81,8 +81,9 @@ WriteResult WriteChecked(THojinZeiDataExport& exporter, DifferencePolicy policy)
 
 bool AskToSaveDespite(const std::vector<StatementCheck>& checks) {
     const std::vector<std::string> lines = DifferenceLines(checks);
-    std::vector<std::string> shown(lines.begin(),
-                                   lines.begin() + std::min(lines.size(), kDifferencesInBox));
+    std::vector<std::string> shown(
+        lines.begin(),
+        lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), kDifferencesInBox)));
     if (lines.size() > shown.size()) {
         shown.push_back("ほか " + std::to_string(lines.size() - shown.size()) + " 件");
     }

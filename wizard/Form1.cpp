@@ -30,6 +30,7 @@
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
 #include "ui/TxWizard.h"
+#include "wizard/CorporateExporter.h"
 #include "wizard/DataOpen.h"
 #include "wizard/FinishRun.h"
 #include "wizard/LinkageSettings.h"
@@ -88,7 +89,7 @@ TForm1::~TForm1() {
 
 bool TForm1::FormCreate(const std::vector<std::string>& args) {
     InstallWizardHooks();
-    if (!PrepareStartup(args, state_)) return false;
+    if (!PrepareStartup(args, state_, MakeCorporateExporter)) return false;
     if (state_.HandOff.HasParameter) RemovePage("page4");
     const std::string documents = platform::UserDocumentsDir();
     DocumentsFolder = documents.empty()
@@ -414,7 +415,7 @@ void TForm1::BitBtn4aClick() {
 }
 
 void TForm1::BuildSummary() {
-    THojinZeiDataExport& exporter = *state_.Exporter;
+    THojinZeiDataExport& exporter = CorporateExporter(state_);
     if (IsGroupKind(TargetKind())) {
         const db::DataSettings& data = db::AccInfo();
         exporter.StartPeriod = data.DataStartSlot;
@@ -448,7 +449,7 @@ void TForm1::Finish() {
         xAnimeProgressDialog1->SetInfoLabel("連動データの作成中です…");
         ui::ProgressGuard progress(*xAnimeProgressDialog1, this);
         written = RunOffThread<WriteResult>(
-            [this] { return RunFinish(*state_.Exporter, DifferencePolicy::Ask); });
+            [this] { return RunFinish(CorporateExporter(state_), DifferencePolicy::Ask); });
     } catch (const std::exception& e) {
         // Not an export error: the general error display; no result, the window stays.
         ShowMessage(MsgKind::Error, FinishErrorText(state_.Exporter->ExportFileName, e));

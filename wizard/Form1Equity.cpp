@@ -15,6 +15,7 @@
 #include "selection/Blanks.h"
 #include "taxdata/KabunusiSihonHendou.h"
 #include "taxdata/hj21.h"
+#include "wizard/CorporateExporter.h"
 #include "wizard/EquityAssignments.h"
 #include "wizard/Form1.h"
 #include "wizard/JiyuuSentakuDialog.h"
@@ -34,7 +35,7 @@ std::vector<THojinZeiWariateItem>& LinesOf(THojinZeiKabunusiSihonHendouKeisansyo
 
 bool TForm1::PrepareEquityPage() {
     const db::DataSettings& data = db::AccInfo();
-    THojinZeiKabunusiSihonHendouKeisansyo& equity = *state_.Exporter->EquityStatement;
+    THojinZeiKabunusiSihonHendouKeisansyo& equity = *CorporateExporter(state_).EquityStatement;
     if (data.DATATYPE == kMedicalDataType) {
         SakuseiCheck9->setChecked(false);
         SakuseiCheck9->setEnabled(false);
@@ -60,7 +61,7 @@ void TForm1::FillEquityGrid(QTableWidget* grid, bool accounts) {
     grid->setHorizontalHeaderLabels(
         {program + (accounts ? "　印刷名称" : "　変動事由"),
          accounts ? "法人税のケルナ　使用できる勘定科目" : "法人税のケルナ　使用できる変動事由"});
-    const auto& lines = LinesOf(*state_.Exporter->EquityStatement, accounts);
+    const auto& lines = LinesOf(*CorporateExporter(state_).EquityStatement, accounts);
     grid->setRowCount(static_cast<int>(lines.size()));
     for (int row = 0; row < grid->rowCount(); ++row) {
         const THojinZeiWariateItem& line = lines[static_cast<size_t>(row)];
@@ -97,7 +98,7 @@ void TForm1::JiyuuList8DblClick(QTableWidget* grid, int row) {
     dialog.PreselectName(grid->item(row, 1)->text());
     if (dialog.exec() != QDialog::Accepted) return;
     THojinZeiWariateItem& line =
-        LinesOf(*state_.Exporter->EquityStatement, accounts)[static_cast<size_t>(row)];
+        LinesOf(*CorporateExporter(state_).EquityStatement, accounts)[static_cast<size_t>(row)];
     line.AssignedName = dialog.SelectedName.toStdString();
     line.AssignedIndex = dialog.SelectedIndex;
     grid->item(row, 1)->setText(dialog.SelectedName);
@@ -110,8 +111,8 @@ void TForm1::JiyuuList8KeyUp(QTableWidget* grid, int key, Qt::KeyboardModifiers 
     }
     const int row = grid->currentRow();
     if (row < 0 || row >= grid->rowCount()) return;
-    THojinZeiWariateItem& line =
-        LinesOf(*state_.Exporter->EquityStatement, grid == KamokuList9a)[static_cast<size_t>(row)];
+    THojinZeiWariateItem& line = LinesOf(*CorporateExporter(state_).EquityStatement,
+                                         grid == KamokuList9a)[static_cast<size_t>(row)];
     line.AssignedName.clear();
     line.AssignedIndex = -1;
     grid->item(row, 1)->setText(QString());
@@ -127,7 +128,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::LeaveEquityPage() {
-    THojinZeiKabunusiSihonHendouKeisansyo& equity = *state_.Exporter->EquityStatement;
+    THojinZeiKabunusiSihonHendouKeisansyo& equity = *CorporateExporter(state_).EquityStatement;
     equity.MakeFlag = 0;
     if (!SakuseiCheck9->isChecked()) return true;
     equity.MakeFlag = 1;

@@ -230,7 +230,7 @@ bool TForm1::HasPage(const QString& name) const {
 }
 
 void TForm1::RemovePage(const QString& name) {
-    const int index = Wizard1->Pages().indexOf(name);
+    const int index = static_cast<int>(Wizard1->Pages().indexOf(name));
     if (index < 0) return;
     // Out of the page sequence for the whole run; kept hidden, so its controls stay valid.
     QWidget* page = Wizard1->widget(index);
@@ -248,7 +248,7 @@ void TForm1::RemovePages() {
 }
 
 void TForm1::SetCreationTexts() {
-    const THojinZeiDataExport& exporter = *state_.Exporter;
+    const TComDataExport& exporter = *state_.Exporter;
     const QString program = QString::fromStdString(exporter.ProgramName);
     const QString target = QString::fromStdString(exporter.TargetName);
     if (CallerMode()) {

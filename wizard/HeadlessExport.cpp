@@ -16,6 +16,7 @@
 #include "shell/Logon.h"
 #include "shell/Startup.h"
 #include "taxdata/hj21.h"
+#include "wizard/CorporateExporter.h"
 #include "wizard/DataOpen.h"
 #include "wizard/EquityAssignments.h"
 #include "wizard/FinishRun.h"
@@ -133,7 +134,7 @@ std::shared_ptr<TDataInfomation> HeadlessSession::NewDescriptor() const {
 }
 
 bool HeadlessSession::Start(bool logOn) {
-    if (!PrepareStartup(HandOffArgs(options_), state_)) return false;
+    if (!PrepareStartup(HandOffArgs(options_), state_, MakeCorporateExporter)) return false;
     if (!InitApplication(state_)) return false;
     Env().AppDisplayName = kAppDisplayName;
     if (logOn) loggedOn_ = LogOn(options_, credentials_);
@@ -145,7 +146,7 @@ DataOutcome HeadlessSession::ExportOpened(const std::string& outputFile, bool sk
                                           const ProgressFn& progress) {
     AppEnvironment& env = Env();
     progress("会計データに接続中です…");
-    THojinZeiDataExport& exporter = *state_.Exporter;
+    THojinZeiDataExport& exporter = CorporateExporter(state_);
     if (!DataFolderAccepted(env.CurrentDataDir, NewDescriptor())) return DataOutcome::Refused;
     if (OpenSelectedData(exporter.RequiredVersion, dataConnected_) != DataOpenResult::Opened) {
         return DataOutcome::Refused;

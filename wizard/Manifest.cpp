@@ -110,6 +110,7 @@ std::string SlotMonth(const Date& from, int slot) {
 
 std::vector<EquityAssignmentEntry> Entries(const std::vector<THojinZeiWariateItem>& items) {
     std::vector<EquityAssignmentEntry> entries;
+    entries.reserve(items.size());
     for (const THojinZeiWariateItem& item : items) {
         entries.push_back({item.Key, item.SourceName, item.AssignedName});
     }
@@ -127,7 +128,7 @@ QJsonArray EntriesJson(const std::vector<EquityAssignmentEntry>& entries) {
 
 std::vector<EquityAssignmentEntry> EntriesFrom(const QJsonArray& array) {
     std::vector<EquityAssignmentEntry> entries;
-    for (const QJsonValue& value : array) {
+    for (const QJsonValue value : array) {
         const QJsonObject e = value.toObject();
         entries.push_back({S(e["key"]), S(e["source"]), S(e["assigned"])});
     }
@@ -206,7 +207,7 @@ QJsonObject SourceJson(const SourceFingerprint& source) {
 
 SourceFingerprint SourceFrom(const QJsonObject& o) {
     SourceFingerprint source;
-    for (const QJsonValue& value : o["tables"].toArray()) {
+    for (const QJsonValue value : o["tables"].toArray()) {
         const QJsonObject t = value.toObject();
         source.Tables.push_back({S(t["table"]), t["rows"].toInteger(), t["highestKey"].toInteger(),
                                  t["latestVersion"].toInteger()});
@@ -242,7 +243,7 @@ Manifest ManifestFrom(const QJsonObject& o) {
     m.Conditions = ConditionsFrom(o);
     const QJsonObject checks = o["checks"].toObject();
     m.DifferencesAccepted = checks["differencesAccepted"].toBool();
-    for (const QJsonValue& value : checks["items"].toArray()) {
+    for (const QJsonValue value : checks["items"].toArray()) {
         m.Checks.push_back(CheckFrom(value.toObject()));
     }
     m.Source = SourceFrom(o["source"].toObject());

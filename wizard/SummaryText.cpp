@@ -1,10 +1,10 @@
 #include "wizard/SummaryText.h"
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 
 #include "common/PeriodModel.h"
+#include "common/Printf.h"
 #include "db/DataSettings.h"
 #include "export/ComDataExp.h"
 
@@ -12,13 +12,6 @@ namespace kerna {
 namespace {
 
 using namespace std::chrono;
-
-template <typename... Args>
-std::string Format(const char* pattern, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
 
 int YearOf(const Date& date) {
     return static_cast<int>(date.year());
@@ -31,7 +24,7 @@ unsigned DayOf(const Date& date) {
 }
 
 std::string FallbackDate(const Date& date) {
-    return Format("%.4d年%.2d月%.2d日", YearOf(date), MonthOf(date), DayOf(date));
+    return Printf("%.4d年%.2d月%.2d日", YearOf(date), MonthOf(date), DayOf(date));
 }
 
 const db::TGengoArray& ErasOf(const DateStyle& style) {
@@ -42,10 +35,10 @@ std::string EraDate(const std::string& pattern, const Date& date, const DateStyl
     const db::EraDate era = db::ToEraDate(date, ErasOf(style));
     if (era.GNAME.empty()) return FallbackDate(date);
     if (pattern == "yyyy年m月d日") {
-        return Format("%s %2d年%2d月%2d日", era.GNAME.c_str(), era.Year, MonthOf(date),
+        return Printf("%s %2d年%2d月%2d日", era.GNAME.c_str(), era.Year, MonthOf(date),
                       DayOf(date));
     }
-    return Format("%s %2d年%2d月", era.GNAME.c_str(), era.Year, MonthOf(date));
+    return Printf("%s %2d年%2d月", era.GNAME.c_str(), era.Year, MonthOf(date));
 }
 
 bool IsGroupKind(const std::string& kind) {
@@ -102,10 +95,10 @@ std::string FormatJpDate(const std::string& pattern, const Date& date, const Dat
     if (!date.ok()) return FallbackDate(date);
     if (style.EraDisplay) return EraDate(pattern, date, style);
     if (pattern == "yyyy年m月d日") {
-        return Format("%4d年%2d月%2d日", YearOf(date), MonthOf(date), DayOf(date));
+        return Printf("%4d年%2d月%2d日", YearOf(date), MonthOf(date), DayOf(date));
     }
-    if (pattern == "yyyy年m月") return Format("%4d年%2d月", YearOf(date), MonthOf(date));
-    if (pattern == "yy年m月") return Format("%.2d年%2d月", YearOf(date) % 100, MonthOf(date));
+    if (pattern == "yyyy年m月") return Printf("%4d年%2d月", YearOf(date), MonthOf(date));
+    if (pattern == "yy年m月") return Printf("%.2d年%2d月", YearOf(date) % 100, MonthOf(date));
     return FallbackDate(date);
 }
 
@@ -131,7 +124,7 @@ std::vector<std::string> DataInfoLines(const db::DataSettings& data, const DateS
     const auto shown = [&style](const Date& date) {
         if (!style.EraDisplay) return FormatDate(date);
         const db::EraDate era = db::ToEraDate(date, ErasOf(style));
-        return Format("%s %.2d/%.2d/%.2d", era.GNAME.c_str(), era.Year, MonthOf(date), DayOf(date));
+        return Printf("%s %.2d/%.2d/%.2d", era.GNAME.c_str(), era.Year, MonthOf(date), DayOf(date));
     };
     lines.push_back("会計期間=" + shown(data.KISHU) + " ～ " + shown(data.KIMATU));
     return lines;

@@ -60,6 +60,7 @@
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
 #include "ui/WindowPlacement.h"
+#include "wizard/CorporateExporter.h"
 #include "wizard/FinishRun.h"
 #include "wizard/Form1.h"
 
@@ -272,7 +273,9 @@ void FinishIntoRemovedFolder(kerna::TForm1& form) {
 
 // Starts up and logs on as KERNA_OPERATOR with KERNA_PASSWORD, without a window.
 bool LogOnAsDemoOperator(kerna::StartupState& state) {
-    if (!kerna::PrepareStartup({}, state) || !kerna::InitApplication(state)) return false;
+    if (!kerna::PrepareStartup({}, state, kerna::MakeCorporateExporter) ||
+        !kerna::InitApplication(state))
+        return false;
     kerna::LogonInput logon;
     logon.ConnectionMode = kerna::Env().ConnectionMode;
     logon.OperatorCode = EnvText("KERNA_OPERATOR");

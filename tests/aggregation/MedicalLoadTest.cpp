@@ -19,6 +19,7 @@
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserDatabaseTest.h"
 
 namespace kerna {
 namespace {
@@ -165,31 +166,12 @@ constexpr int kGenkin = 61;
 constexpr int kShihonkin = 67;
 constexpr int kNyuin = 69;
 
-class MedicalTest : public ::testing::Test {
+class MedicalTest : public test::UserDatabaseTest {
   protected:
-    static void SetUpTestSuite() {
-        templates_ = new test::TempDir;
-        const std::string path = templates_->File("bdacc.fdb");
-        test::CreateSchemaDatabase("user", path);
-        test::RunIsql(TotalLineInserts() + kFixture + "COMMIT;\n", path);
-    }
-    static void TearDownTestSuite() {
-        delete templates_;
-        templates_ = nullptr;
-    }
+    static void SetUpTestSuite() { MakeSuiteDatabase(TotalLineInserts() + kFixture + "COMMIT;\n"); }
 
     void SetUp() override {
-        AppEnvironment& env = test::ResetTestEnvironment();
-        env.OperatorKey = 100010001;
-        env.CurrentDataDir = dir_.File("data/0004");
-        env.SuiteDir = dir_.File("suite");
-        env.LogDir = dir_.File("log");
-        std::filesystem::create_directories(env.CurrentDataDir);
-        std::filesystem::create_directories(env.SuiteDir);
-        std::filesystem::copy_file(templates_->File("bdacc.fdb"), UserDbPath());
-
-        db::DataSettings& data = db::AccInfo();
-        data = db::DataSettings{};
+        db::DataSettings& data = UseDataFolder("data/0004");
         data.DATATYPE = 3;
         data.CODETYPE = 1;
         data.MedicalMode = true;
@@ -197,14 +179,9 @@ class MedicalTest : public ::testing::Test {
         data.SIME = 99;
         data.KISHU = year{2024} / month{4} / day{1};
         data.KIMATU = year{2025} / month{3} / day{31};
-        db::OpeInfo() = db::OperatorSettings{};
         db::CreateDM();
     }
-    void TearDown() override { db::DestroyDM(); }
 
-    std::string UserDbPath() const { return Env().CurrentDataDir + "/bdacc.fdb"; }
-    // Changes the fixture before the module connects.
-    void Alter(const std::string& sql) { test::RunIsql(sql + "\nCOMMIT;\n", UserDbPath()); }
     void WithKikin() {
         Alter(
             "INSERT INTO MSD_HOUKOKU (MDGROUP, MDCODE, MDTYPE, MDTEXT1) "
@@ -227,9 +204,6 @@ class MedicalTest : public ::testing::Test {
         return "<none>";
     }
 
-    static inline test::TempDir* templates_ = nullptr;
-    test::TempDir dir_;
-    test::ScriptedMessages messages_;
     std::vector<TBALANCE> balance_;
     std::vector<TQSORT> qsort_;
 };

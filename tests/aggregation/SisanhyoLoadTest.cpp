@@ -18,6 +18,7 @@
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserDatabaseTest.h"
 
 namespace kerna {
 namespace {
@@ -43,33 +44,15 @@ constexpr int kWaribikiKei = 62;  // 割引手形計 115
 constexpr int kKaribarai = 63;    // 仮払消費税 113
 constexpr int kKariuke = 64;      // 仮受消費税 114
 
-class SisanhyoLoadTest : public ::testing::Test {
+class SisanhyoLoadTest : public test::UserDatabaseTest {
   protected:
     static void SetUpTestSuite() {
-        templates_ = new test::TempDir;
-        const std::string path = templates_->File("bdacc.fdb");
-        test::CreateSchemaDatabase("user", path);
-        test::RunIsql(
-            test::ReadFile(std::string(KERNA_SOURCE_DIR) + "/tests/fixtures/sisanhyo-load.sql"),
-            path);
-    }
-    static void TearDownTestSuite() {
-        delete templates_;
-        templates_ = nullptr;
+        MakeSuiteDatabase(
+            test::ReadFile(std::string(KERNA_SOURCE_DIR) + "/tests/fixtures/sisanhyo-load.sql"));
     }
 
     void SetUp() override {
-        AppEnvironment& env = test::ResetTestEnvironment();
-        env.OperatorKey = 100010001;
-        env.CurrentDataDir = dir_.File("data/0001");
-        env.SuiteDir = dir_.File("suite");
-        env.LogDir = dir_.File("log");
-        std::filesystem::create_directories(env.CurrentDataDir);
-        std::filesystem::create_directories(env.SuiteDir);
-        std::filesystem::copy_file(templates_->File("bdacc.fdb"), UserDbPath());
-
-        db::DataSettings& data = db::AccInfo();
-        data = db::DataSettings{};
+        db::DataSettings& data = UseDataFolder("data/0001");
         data.DATATYPE = 1;
         data.CODETYPE = 1;
         data.KAISINO = 1;
@@ -78,15 +61,10 @@ class SisanhyoLoadTest : public ::testing::Test {
         data.GENKA_HWORD5 = "製造経費";
         data.GENKA_HWORD6 = "外注費";
         data.FixedKamoku = {{"受取手形", "121"}, {"割引手形", "151"}, {"裏書手形", "161"}};
-        db::OpeInfo() = db::OperatorSettings{};
         db::CreateDM();
     }
-    void TearDown() override { db::DestroyDM(); }
 
-    std::string UserDbPath() const { return Env().CurrentDataDir + "/bdacc.fdb"; }
     void Connect() { ASSERT_TRUE(db::DM().fnAccDatConnected({}, Env().CurrentDataDir, false)); }
-    // Changes the fixture before the module connects.
-    void Alter(const std::string& sql) { test::RunIsql(sql + "\nCOMMIT;\n", UserDbPath()); }
 
     void Load(TaxMode tax = TaxMode::Inclusive) {
         Connect();
@@ -113,9 +91,6 @@ class SisanhyoLoadTest : public ::testing::Test {
         return order;
     }
 
-    static inline test::TempDir* templates_ = nullptr;
-    test::TempDir dir_;
-    test::ScriptedMessages messages_;
     std::vector<TBALANCE> balance_;
     std::vector<TQSORT> qsort_;
 };

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "aggregation/CompositionRatio.h"
+#include "aggregation/MidYearRebase.h"
 #include "aggregation/Syukei.h"
-#include "aggregation/SyukeiKisyu.h"
-#include "aggregation/SyukeiKouseihi.h"
 #include "aggregation/SyukeiLines.h"
 #include "db/DataSettings.h"
 #include "db/OperatorSettings.h"
@@ -169,14 +169,14 @@ TEST_F(CompanyYear, AccountOnABoundIsInNoLineButHasARatio) {
     EXPECT_EQ(P(1).KODOMO, 1);
     EXPECT_EQ(P(2).KODOMO, 1);
     EXPECT_EQ(P(11).ZANDAKA, Yen(1190));
-    SetKouseihi(f.balance);
+    SetCompositionRatios(f.balance);
     // 119 / 1190 = 10.0 percent.
     EXPECT_EQ(P(onBound).KOUSEIHI, Yen(10));
 }
 
 TEST_F(CompanyYear, RatiosAgainstTheirStatementTotals) {
     Sum(1, 16);
-    SetKouseihi(f.balance);
+    SetCompositionRatios(f.balance);
     // Cash 310 / 1190 = 0.26050 -> 26.1; P5 690 / 1190 = 0.57983 -> 58.0; payables
     // 430 / 1190 = 0.36134 -> 36.1; gross profit 400 / sales 1000 -> 40.0; the allowance's own
     // balance 20 / 1190 = 0.016806 -> 1.7.
@@ -324,7 +324,8 @@ TEST(Kouseihi, RoundsHalvesAwayFromZeroWithinLimits) {
         {INT64_MAX, INT64_MAX, "100"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Kouseihi(Currency::FromRaw(c.amountRaw), Currency::FromRaw(c.baseRaw)).ToString(),
+        EXPECT_EQ(CompositionRatio(Currency::FromRaw(c.amountRaw), Currency::FromRaw(c.baseRaw))
+                      .ToString(),
                   c.percent)
             << c.amountRaw << " / " << c.baseRaw;
     }
@@ -335,7 +336,7 @@ TEST(Kouseihi, ZeroBaseLeavesNoRatio) {
     const int expense = f.Account("6100", 1, "P");
     f.At(expense).ZANDAKA = Yen(50);
     f.At(expense).GROUPM2 = "6100";
-    SetKouseihi(f.balance);
+    SetCompositionRatios(f.balance);
     EXPECT_EQ(f.At(expense).KOUSEIHI, Yen(0));
     EXPECT_EQ(f.At(28).KOUSEIHI, Yen(100));
 }

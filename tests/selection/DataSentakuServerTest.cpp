@@ -34,12 +34,13 @@
 #include "shell/ProcessLauncher.h"
 #include "shell/Startup.h"
 #include "tests/selection/SelectionWindow.h"
-#include "tests/shell/ModalDriver.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
+#include "wizard/CorporateExporter.h"
 
 namespace kerna {
 namespace {
@@ -73,7 +74,7 @@ class DataSentakuServerTest : public ::testing::Test {
         ASSERT_TRUE(demo_->Ok());
         test::ResetTestEnvironment();
         for (const auto& [name, value] : demo_->Env()) env_.Set(name, value);
-        ASSERT_TRUE(PrepareStartup({}, startup_));
+        ASSERT_TRUE(PrepareStartup({}, startup_, MakeCorporateExporter));
         ASSERT_TRUE(InitApplication(startup_));
         LogonInput logon;
         logon.ConnectionMode = 1;

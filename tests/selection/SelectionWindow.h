@@ -19,7 +19,7 @@
 #include "selection/DataSentaku.h"
 #include "selection/DataSentakuBox.h"
 #include "shell/ProcessLauncher.h"
-#include "tests/shell/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 
 namespace kerna::test {
 

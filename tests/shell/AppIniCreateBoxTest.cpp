@@ -16,7 +16,7 @@
 #include "shell/HostPickerDialog.h"
 #include "shell/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
-#include "tests/shell/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 
 namespace kerna {
 namespace {

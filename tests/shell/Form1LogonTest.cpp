@@ -20,8 +20,8 @@
 #include "db/TDM.h"
 #include "shell/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
-#include "tests/shell/ModalDriver.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScopedEnv.h"
 #include "wizard/Form1.h"
 

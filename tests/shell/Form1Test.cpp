@@ -9,7 +9,7 @@
 #include "platform/CallerChannel.h"
 #include "shell/LogonBox.h"
 #include "taxdata/hj21.h"
-#include "tests/shell/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestInstallation.h"
 #include "wizard/Form1.h"

@@ -17,8 +17,8 @@
 #include "shell/Logon.h"
 #include "shell/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
-#include "tests/shell/ModalDriver.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ModalDriver.h"
 
 namespace kerna {
 namespace {

@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "tests/support/DemoInstallation.h"
+#include "tests/support/LogonRecords.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
 
@@ -21,9 +19,6 @@ inline constexpr const char* kWrongCode =
 
 // The demo installation of this test program.
 const DemoInstallation& SharedDemo();
-
-// Rows of LOGONUSERLIST (operator key, computer), read over a connection of their own.
-std::vector<std::pair<int64_t, std::string>> LogonRecords(const std::string& database);
 
 class LogonFixture : public ::testing::Test {
   protected:

@@ -16,8 +16,8 @@
 #include "shell/LogonBox.h"
 #include "shell/Startup.h"
 #include "tests/shell/LogonFixture.h"
-#include "tests/shell/ModalDriver.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/ModalDriver.h"
 
 namespace kerna {
 namespace {

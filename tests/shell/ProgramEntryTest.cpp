@@ -26,7 +26,7 @@ struct Child {
 Child Start(const std::vector<std::string>& args, const std::string& stderrPath) {
     Child child{fork(), stderrPath};
     if (child.pid == 0) {
-        freopen(stderrPath.c_str(), "w", stderr);
+        if (!freopen(stderrPath.c_str(), "w", stderr)) _exit(127);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("KERNA_MESSAGES", "stderr", 1);
         std::vector<char*> argv{const_cast<char*>(KERNA_RENDO_PATH)};

@@ -18,6 +18,7 @@
 #include "taxdata/hj21.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestInstallation.h"
+#include "wizard/CorporateExporter.h"
 
 namespace kerna {
 namespace {
@@ -244,7 +245,7 @@ TEST(FreeExporter, WritesKernaIniBackOrReportsWhyNot) {
         TestInstallation install;
         test::ScriptedMessages messages;
         StartupState state;
-        ASSERT_TRUE(PrepareStartup({}, state));
+        ASSERT_TRUE(PrepareStartup({}, state, MakeCorporateExporter));
         Env().LogDir = install.Root() + "/log";
         const std::string ini = state.Exporter->LinkageIniPath();
         std::filesystem::remove(ini);

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "db/TDM.h"
-#include "tests/ui/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "ui/LinkLabel.h"
 #include "ui/QtMessageService.h"
 #include "ui/TMessageBox.h"
@@ -23,16 +23,8 @@ namespace kerna::ui {
 namespace {
 
 using test::KeyTarget;
+using test::ShownButtons;
 using test::WhenModalShown;
-
-std::vector<QPushButton*> ShownButtons(QWidget* box) {
-    std::vector<QPushButton*> shown;
-    for (QPushButton* button : box->findChildren<QPushButton*>()) {
-        if (button->isVisibleTo(box)) shown.push_back(button);
-    }
-    std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-    return shown;
-}
 
 MsgResult ShowThroughService(MsgKind kind, const std::string& text, MsgButtons buttons,
                              std::function<void(QWidget* box)> act) {

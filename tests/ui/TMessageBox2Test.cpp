@@ -13,7 +13,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "tests/ui/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "ui/LinkLabel.h"
 #include "ui/TMessageBox2.h"
 
@@ -21,16 +21,8 @@ namespace kerna::ui {
 namespace {
 
 using test::KeyTarget;
+using test::ShownButtons;
 using test::WhenModalShown;
-
-std::vector<QPushButton*> ShownButtons(QWidget* box) {
-    std::vector<QPushButton*> shown;
-    for (QPushButton* button : box->findChildren<QPushButton*>()) {
-        if (button->isVisibleTo(box)) shown.push_back(button);
-    }
-    std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-    return shown;
-}
 
 QStringList Captions(const std::vector<QPushButton*>& buttons) {
     QStringList captions;

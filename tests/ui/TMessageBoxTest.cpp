@@ -13,22 +13,15 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "tests/ui/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "ui/TMessageBox.h"
 
 namespace kerna::ui {
 namespace {
 
 using test::KeyTarget;
+using test::ShownButtons;
 using test::WhenModalShown;
-
-std::vector<QPushButton*> ShownButtons(QWidget* box) {
-    std::vector<QPushButton*> shown;
-    for (QPushButton* button : box->findChildren<QPushButton*>()) {
-        if (button->isVisibleTo(box)) shown.push_back(button);
-    }
-    return shown;
-}
 
 TMessageInfoRec Report(std::uint8_t mode, std::vector<std::string> lines) {
     TMessageInfoRec rec;

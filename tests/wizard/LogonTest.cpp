@@ -13,6 +13,7 @@
 #include "shell/Logon.h"
 #include "shell/Startup.h"
 #include "tests/support/FbDatabase.h"
+#include "tests/support/LogonRecords.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace kerna {
@@ -49,17 +50,7 @@ class LogonTest : public ::testing::Test {
 
     // Rows of LOGONUSERLIST, read over a connection of their own.
     std::vector<std::pair<int64_t, std::string>> LogonRecords() {
-        db::Database sys;
-        sys.SetDatabaseName(SystemDb());
-        sys.AddParam(std::string("user_name=") + test::kDbUser);
-        sys.Connect();
-        db::Transaction tr(sys, db::kReadCommitted);
-        tr.StartTransaction();
-        db::Query q(sys, tr, "SELECT OPCODE, PCNAME FROM LOGONUSERLIST ORDER BY OPCODE");
-        q.Open();
-        std::vector<std::pair<int64_t, std::string>> rows;
-        while (q.Next()) rows.emplace_back(q.AsInt64(0), q.AsString(1));
-        return rows;
+        return test::LogonRecords(SystemDb());
     }
 
     LogonOutcome Logon(const std::string& code, const std::string& password, int mode = 0) {

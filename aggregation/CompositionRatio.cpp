@@ -1,4 +1,4 @@
-#include "aggregation/SyukeiKouseihi.h"
+#include "aggregation/CompositionRatio.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@ int BasePosition(const std::string& g) {
 
 }  // namespace
 
-Currency Kouseihi(Currency amount, Currency base) {
+Currency CompositionRatio(Currency amount, Currency base) {
     // Integer arithmetic keeps exact halves exact (0.1235 gives 12.4, never 12.3); 128 bits
     // because amount * 2000 can leave the 64-bit range.
     const __int128 a = amount.Raw();
@@ -31,19 +31,20 @@ Currency Kouseihi(Currency amount, Currency base) {
     const bool negative = (a < 0) != (b < 0) && a != 0;
     const __int128 absA = a < 0 ? -a : a;
     const __int128 absB = b < 0 ? -b : b;
-    __int128 tenths = (absA * 2000 + absB) / (2 * absB);
+    // The callers never pass a base of 0 (see the header).
+    __int128 tenths = (absA * 2000 + absB) / (2 * absB);  // NOLINT(clang-analyzer-core.DivideZero)
     if (negative) tenths = -tenths;
     if (tenths > kUpperTenths) tenths = kUpperTenths;
     if (tenths < kLowerTenths) tenths = kLowerTenths;
     return Currency::FromRaw(static_cast<int64_t>(tenths) * kRawPerTenth);
 }
 
-void SetKouseihi(std::vector<TBALANCE>& balance) {
+void SetCompositionRatios(std::vector<TBALANCE>& balance) {
     for (TBALANCE& r : balance) {
         const int basePos = BasePosition(r.GROUPM2);
         if (basePos < 0) continue;
         const Currency base = balance[static_cast<size_t>(basePos)].ZANDAKA;
-        if (base != Currency()) r.KOUSEIHI = Kouseihi(r.ZANDAKA, base);
+        if (base != Currency()) r.KOUSEIHI = CompositionRatio(r.ZANDAKA, base);
     }
     for (const int total : {11, 27, 28}) {
         balance[static_cast<size_t>(total)].KOUSEIHI = Currency::FromYen(100);

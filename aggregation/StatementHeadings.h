@@ -15,7 +15,7 @@ namespace kerna {
 // The data definitions' GENKA_HWORD3..GENKA_HWORD6.
 using CostHeadings = std::array<std::string, 4>;
 
-void ApplyKessanLabels(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
-                       const CostHeadings& costHeadings);
+void ApplyStatementHeadings(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
+                            const CostHeadings& costHeadings);
 
 }  // namespace kerna

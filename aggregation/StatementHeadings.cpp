@@ -1,4 +1,4 @@
-#include "aggregation/KessanLabels.h"
+#include "aggregation/StatementHeadings.h"
 
 namespace kerna {
 namespace {
@@ -15,14 +15,14 @@ enum class LabelChange {
     CostHeading5,
 };
 
-struct KessanLabel {
+struct StatementHeading {
     int position;
     const char* key;
     LabelChange change;
 };
 
 // In this order: lines 18 and 21 take the names that 19 and 22 have by then.
-constexpr KessanLabel kLabels[] = {
+constexpr StatementHeading kLabels[] = {
     {5, "110/", LabelChange::None},          {9, "140-", LabelChange::None},
     {6, "140/", LabelChange::None},          {7, "160/", LabelChange::None},
     {8, "170/", LabelChange::None},          {10, "180/", LabelChange::None},
@@ -78,9 +78,9 @@ void Apply(std::vector<TBALANCE>& balance, TBALANCE& rec, LabelChange change,
 
 }  // namespace
 
-void ApplyKessanLabels(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
-                       const CostHeadings& costHeadings) {
-    for (const KessanLabel& label : kLabels) {
+void ApplyStatementHeadings(std::vector<TBALANCE>& balance, std::vector<TQSORT>& qsort,
+                            const CostHeadings& costHeadings) {
+    for (const StatementHeading& label : kLabels) {
         const auto n = static_cast<size_t>(label.position);
         qsort[n].KEY = label.key;
         qsort[n].IDX = label.position;

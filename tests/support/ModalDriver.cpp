@@ -1,4 +1,4 @@
-#include "tests/ui/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace kerna::test {
 namespace {
@@ -48,6 +49,15 @@ void WhenModalShown(std::function<void(QWidget* dialog)> act) {
 QWidget* KeyTarget(QWidget* dialog) {
     QWidget* focus = dialog->focusWidget();
     return focus ? focus : dialog;
+}
+
+std::vector<QPushButton*> ShownButtons(QWidget* box) {
+    std::vector<QPushButton*> shown;
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(box)) shown.push_back(button);
+    }
+    std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    return shown;
 }
 
 }  // namespace kerna::test

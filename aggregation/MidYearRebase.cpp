@@ -1,4 +1,4 @@
-#include "aggregation/SyukeiKisyu.h"
+#include "aggregation/MidYearRebase.h"
 
 #include <string>
 

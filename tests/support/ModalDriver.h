@@ -1,17 +1,31 @@
 #pragma once
-// Drives a dialog that the code under test opens with exec(): the action runs from the event
-// loop once a dialog of the given class is the active modal widget, as a user would meet it.
+// Drives the modal dialogs that the code under test opens with exec(), as a user would meet
+// them: an action runs from the event loop once the dialog is the active modal widget (any
+// dialog, or one of a given class), to click its buttons or press keys. A dialog that never
+// comes up fails the test.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kerna::test {
 
+// The next modal dialog, whatever its class; one the act leaves open is failed and closed.
+void WhenModalShown(std::function<void(QWidget* dialog)> act);
+
+// The widget that receives the keyboard in dialog: its focus widget, else the dialog.
+QWidget* KeyTarget(QWidget* dialog);
+
+// The push buttons shown in box, from left to right.
+std::vector<QPushButton*> ShownButtons(QWidget* box);
+
+// The next modal dialog of the class Dialog.
 template <typename Dialog>
 void WhenModal(std::function<void(Dialog&)> action, int timeoutMs = 10000) {
     auto clock = std::make_shared<QElapsedTimer>();

@@ -11,10 +11,10 @@ namespace kerna {
 
 // amount / base in percent with one decimal, halves away from zero, limited to
 // -999.0 .. 9999.0; worked out exactly on the stored integers. base must not be 0.
-Currency Kouseihi(Currency amount, Currency base);
+Currency CompositionRatio(Currency amount, Currency base);
 
 // KOUSEIHI of every position by its GROUPM2; positions 11, 27 and 28 get 100.0. A base of 0
 // leaves the ratio as it is.
-void SetKouseihi(std::vector<TBALANCE>& balance);
+void SetCompositionRatios(std::vector<TBALANCE>& balance);
 
 }  // namespace kerna
