@@ -53,7 +53,7 @@ void ReadZaimu(const IniFile& ini, TAppInfoRec& rec) {
 
 // A file without [Database] (the file as the application installs it) gets the built-in login:
 // an empty one would go into a new connection ini.
-std::string ValueOr(std::string value, const char* builtIn) {
+std::string ValueOr(const std::string& value, const char* builtIn) {
     return value.empty() ? builtIn : value;
 }
 
