@@ -94,9 +94,17 @@ std::string RegistryPath() {
 }
 
 std::string AppInfoPath() {
-    std::string given = FirstGiven({Variable("KERNA_APPINFO")});
-    if (!given.empty()) return given;
-    return JoinPath(fs::path(ExecutablePath()).parent_path().string(), "AppInfo.ini");
+    const std::string given = FirstGiven({Variable("KERNA_APPINFO")});
+    return given.empty() ? AppInfoPathFor(ExecutablePath()) : given;
+}
+
+// The folders come from the build's install rules, so the package and the program agree.
+std::string AppInfoPathFor(const std::string& executable) {
+    const fs::path folder = fs::path(executable).parent_path();
+    if (folder == fs::path(KERNA_INSTALL_BINDIR)) {
+        return JoinPath(KERNA_INSTALL_SYSCONFDIR, "kerna-rendo/AppInfo.ini");
+    }
+    return JoinPath(folder.string(), "AppInfo.ini");
 }
 
 std::string ExecutablePath() {

@@ -21,8 +21,12 @@ std::string SystemDir();
 std::string RuntimeDir();
 // The registry store file: $KERNA_REGISTRY, else registry.ini in CommonAppDataDir().
 std::string RegistryPath();
-// The AppInfo.ini path: $KERNA_APPINFO, else AppInfo.ini beside the executable.
+// The AppInfo.ini path: $KERNA_APPINFO, else AppInfoPathFor(ExecutablePath()).
 std::string AppInfoPath();
+// Where an executable looks for AppInfo.ini: an installed program (one in the installation's
+// program folder, /usr/bin) in the configuration folder /etc/kerna-rendo, any other (a build
+// folder, a copy beside the accounting application) beside itself.
+std::string AppInfoPathFor(const std::string& executable);
 // Full path of the running executable (/proc/self/exe).
 std::string ExecutablePath();
 // Host name; empty when it cannot be read.

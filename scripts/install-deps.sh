@@ -12,6 +12,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-noto-cjk xvfb x11-apps x11-utils openbox xdotool imagemagick
     procps iproute2 util-linux strace
+    dpkg-dev lintian desktop-file-utils man-db
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# ordinary-user-check.sh [BUILD_DIR]
+# ordinary-user-check.sh [--installed] [BUILD_DIR]
 # Checks that an ordinary account can do what the README tells it: make the demo into a folder of
-# its own and write the intermediate file of demo REC 1 with kerna-export. Run as root, it makes
+# its own and write the intermediate file of demo REC 1 with kerna-export. With --installed it
+# uses the installed kerna-make-demo and kerna-export (the package's) and checks that the file
+# has the same bytes as the one BUILD_DIR's kerna-export writes. Run as root, it makes
 # the throwaway account kerna-ci-user, lets it join the firebird group as install-deps.sh does and
 # checks as that account, in a session without the group (one that began before joining). Run by
 # an ordinary account, it checks that account. Exits non-zero when a step fails.
@@ -14,21 +16,38 @@ fail() {
     exit 1
 }
 
+# Writes demo REC 1 into FILE with the kerna-export EXPORT, as the account.
+export_rec1() {
+    local export=$1 file=$2 out code=0
+    out=$(KERNA_PASSWORD=demo "${group[@]}" "$export" --operator 10 \
+        --data "$KERNA_COMMON_APPDATA/Belda/Zaimu/data/0001" --output "$file" 2>&1) || code=$?
+    [[ $code -eq 0 ]] || fail "$export on demo REC 1 exited with $code:"$'\n'"$out"
+    [[ -s $file ]] || fail "$export exited with 0 but wrote no $file"
+}
+
 # The steps as the account, in WORK: the files it needs are copied there, since the account may
-# not reach into the checkout (root's home, for one).
+# not reach into the checkout (root's home, for one). INSTALLED tells whether the package's
+# programs are tried.
 as_account() {
-    local work=$1 out
+    local work=$1 installed=$2 out
     cd "$work"
-    local group=(bash scripts/firebird-group.sh run)
-    out=$("${group[@]}" dbschema/make-demo demo 2>&1) || fail "make-demo failed:"$'\n'"$out"
+    group=(bash scripts/firebird-group.sh run)
+    local make_demo=dbschema/make-demo
+    [[ $installed == no ]] || make_demo=/usr/bin/kerna-make-demo
+    out=$("${group[@]}" "$make_demo" demo 2>&1) || fail "$make_demo failed:"$'\n'"$out"
     # shellcheck disable=SC1091
     source demo/demo.env
-    local code=0
-    out=$(KERNA_PASSWORD=demo "${group[@]}" ./kerna-export --operator 10 \
-        --data "$KERNA_COMMON_APPDATA/Belda/Zaimu/data/0001" --output rec1.xml 2>&1) || code=$?
-    [[ $code -eq 0 ]] || fail "kerna-export on demo REC 1 exited with $code:"$'\n'"$out"
-    [[ -s rec1.xml ]] || fail "kerna-export exited with 0 but wrote no rec1.xml"
-    echo "ordinary-user-check: $(id -un) made the demo and exported REC 1 ($(stat -c %s rec1.xml) bytes)"
+    if [[ $installed == no ]]; then
+        export_rec1 ./kerna-export rec1.xml
+        echo "ordinary-user-check: $(id -un) made the demo and exported REC 1 ($(stat -c %s rec1.xml) bytes)"
+        return 0
+    fi
+    export_rec1 /usr/bin/kerna-export rec1.xml
+    export_rec1 ./kerna-export rec1-build.xml
+    cmp rec1.xml rec1-build.xml ||
+        fail "the installed kerna-export wrote other bytes than the build's"
+    echo "ordinary-user-check: $(id -un) made the demo and exported REC 1 with the installed programs" \
+        "($(stat -c %s rec1.xml) bytes, the same as the build's)"
 }
 
 # A folder the account owns, holding the demo generator, the group helper and kerna-export.
@@ -42,8 +61,13 @@ stage() {
 }
 
 if [[ ${1:-} == --as-account ]]; then
-    as_account "$2"
+    as_account "$2" "$3"
     exit 0
+fi
+INSTALLED=no
+if [[ ${1:-} == --installed ]]; then
+    INSTALLED=yes
+    shift
 fi
 
 BUILD_DIR=$(realpath -- "${1:-$ROOT/build}")
@@ -52,7 +76,7 @@ trap 'rm -rf -- "$work"' EXIT
 stage "$work"
 if [[ $(id -u) -ne 0 ]]; then
     bash "$ROOT/scripts/firebird-group.sh" join
-    as_account "$work"
+    as_account "$work" "$INSTALLED"
     exit 0
 fi
 
@@ -63,4 +87,4 @@ home=$(getent passwd "$ACCOUNT" | cut -d: -f6)
 (cd "$work" && env -i HOME="$home" USER="$ACCOUNT" LOGNAME="$ACCOUNT" LANG=C.UTF-8 \
     PATH=/usr/local/bin:/usr/bin:/bin \
     setpriv --reuid="$(id -u "$ACCOUNT")" --regid="$(id -g "$ACCOUNT")" --clear-groups \
-    bash "$work/scripts/ordinary-user-check.sh" --as-account "$work")
+    bash "$work/scripts/ordinary-user-check.sh" --as-account "$work" "$INSTALLED")

@@ -4,6 +4,7 @@
 # build with AddressSanitizer and UBSan (build-asan/, or $ASAN_BUILD_DIR), where a memory
 # fault, a leak or undefined behaviour fails the test. Each pass ends with CTest's summary;
 # the exit code is non-zero when either pass failed. Extra arguments go to both ctest runs.
+# It also builds the Debian packages into dist/ and, on CI, installs, tries and purges one.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
@@ -60,6 +61,19 @@ bash "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-15}" "${FUZZ_BUILD_DIR:-$ROOT/buil
 # What the README tells an ordinary account to do works for one, not only for root.
 echo "== demo and export as an ordinary account"
 bash "$ROOT/scripts/ordinary-user-check.sh" "$BUILD_DIR" || failed+=("ordinary-user-check")
+
+# The Debian packages are built and checked by lintian every time; the program package is
+# installed, tried as an ordinary account and purged only where the machine's packages may
+# change: a throwaway machine (CI=true) or when asked (KERNA_PACKAGE_CHECK=yes).
+echo "== Debian packages"
+if BUILD_DIR=$BUILD_DIR bash "$ROOT/scripts/package.sh"; then
+    if [[ ${CI:-} == true || ${KERNA_PACKAGE_CHECK:-} == yes ]]; then
+        echo "== install, try and purge the program package"
+        bash "$ROOT/scripts/package-check.sh" "$BUILD_DIR" "$ROOT/dist" || failed+=("package-check")
+    fi
+else
+    failed+=("package")
+fi
 
 if ((${#failed[@]})); then
     echo "test.sh: tests failed in: ${failed[*]}" >&2

@@ -70,6 +70,28 @@ TEST_F(KnownFoldersTest, ExecutableAndAppInfoPaths) {
     EXPECT_EQ(SystemDir(), "/");
 }
 
+// An installed program (the build's install folders: /usr/bin, /etc) finds the file in the
+// configuration folder, not among the system's programs; a build folder's or a copied
+// program's stays beside it.
+TEST(AppInfoPathFor, InstalledProgramsLookInTheConfigurationFolder) {
+    const std::string bin = KERNA_INSTALL_BINDIR;
+    const std::string installed =
+        std::string(KERNA_INSTALL_SYSCONFDIR) + "/kerna-rendo/AppInfo.ini";
+    const struct {
+        std::string executable;
+        std::string appInfo;
+    } cases[] = {
+        {bin + "/kerna-rendo", installed},
+        {bin + "/kerna-export", installed},
+        {"/work/build/apps/kerna-rendo", "/work/build/apps/AppInfo.ini"},
+        {"/opt/suite/bin/kerna-rendo", "/opt/suite/bin/AppInfo.ini"},
+        {bin + "/suite/kerna-rendo", bin + "/suite/AppInfo.ini"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AppInfoPathFor(c.executable), c.appInfo) << c.executable;
+    }
+}
+
 TEST(PathHelpers, DrivesJoinsAndSeparators) {
     const struct {
         const char* path;

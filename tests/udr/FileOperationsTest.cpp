@@ -314,5 +314,13 @@ TEST(DataRootTest, SettingAndRoot) {
     EXPECT_EQ(DataRoot(dir.Path() + "/").Path(), fs::canonical(dir.Path()));
 }
 
+// The server package's configuration names the data folder of the Debian Firebird server, so
+// the installed module answers from the first call.
+TEST(DataRootTest, PackagedConfigurationNamesTheServersDataFolder) {
+    EXPECT_EQ(
+        ReadDataRootSetting(std::string(KERNA_SOURCE_DIR) + "/packaging/debian/kerna_fileops.conf"),
+        "/var/lib/firebird/3.0/data");
+}
+
 }  // namespace
 }  // namespace kerna::udr
