@@ -85,7 +85,11 @@ std::string DateText(const std::string& yyyymmdd) {
 void AddLines(const Element& parent, const std::string& path, int level,
               std::vector<ReportLine>& lines) {
     for (const auto& child : parent.Children) {
-        if (child->Label.empty()) continue;
+        // An abstract without a label only holds the printed lines together.
+        if (child->Label.empty()) {
+            if (child->Name != "Item") AddLines(*child, path + "/" + child->Name, level, lines);
+            continue;
+        }
         ReportLine line;
         line.Key = path + "/" + child->Name + ":" + child->Label;
         line.Level = level;
