@@ -52,7 +52,8 @@ RunResult RunReport(const ExportOptions& options) {
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
     try {
-        WriteStatementsPdf(*report, {FileSha256(options.ReportFile), KERNA_PROGRAM_VERSION},
+        WriteStatementsPdf(*report,
+                           {FileSha256(options.ReportFile), "kerna-export " + ProgramVersion()},
                            options.OutputFile);
     } catch (const std::exception& e) {
         ShowMessage(MsgKind::Error, e.what());

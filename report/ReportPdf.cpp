@@ -17,9 +17,8 @@ constexpr int kResolution = 300;
 constexpr double kFooterMm = 8;
 
 QString FooterText(const ReportFooter& footer) {
-    return QString("SHA-256 %1　kerna-export %2")
-        .arg(QString::fromStdString(footer.FileSha256),
-             QString::fromStdString(footer.ProgramVersion));
+    return QString("SHA-256 %1　%2")
+        .arg(QString::fromStdString(footer.FileSha256), QString::fromStdString(footer.Program));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace kerna {
 
 struct ReportFooter {
     std::string FileSha256;
-    std::string ProgramVersion;
+    std::string Program;  // the program's name and version
 };
 
 // Throws std::runtime_error naming the path when the PDF cannot be written.
