@@ -65,9 +65,10 @@ QString Indent(int level) {
 }
 
 QString LineRows(const std::vector<ReportLine>& lines, bool compared) {
-    QString rows = "<tr>" + HeadCell("科目") + HeadCell("当期") +
+    // The head row is repeated on every page the table runs over.
+    QString rows = "<thead><tr>" + HeadCell("科目") + HeadCell("当期") +
                    (compared ? HeadCell("前期") + HeadCell("増減") + HeadCell("備考") : "") +
-                   "</tr>";
+                   "</tr></thead>";
     for (const ReportLine& line : lines) {
         const QString label = Indent(line.Level) + Q(line.Label);
         QString row = Cell(label, false, line.Group) + Cell(Amount(line.Amount), true, line.Group);
@@ -98,9 +99,9 @@ QString Notes(const std::vector<NoteEntry>& notes) {
 }
 
 QString Equity(const EquityGrid& grid) {
-    QString rows = "<tr>" + HeadCell("科目");
+    QString rows = "<thead><tr>" + HeadCell("科目");
     for (const std::string& column : grid.Columns) rows += HeadCell(Q(column));
-    rows += "</tr>";
+    rows += "</tr></thead>";
     for (const EquityGrid::Row& row : grid.Rows) {
         rows += "<tr>" + Cell(Q(row.Account));
         for (const auto& cell : row.Cells) rows += Cell(Amount(cell), true);

@@ -442,7 +442,7 @@ void TForm1::btnNaiyouKakuninClick() {
     std::optional<StatementsPreview> preview;
     try {
         WaitCursor hourglass;
-        xAnimeProgressDialog1->SetCaption("内容の確認");
+        xAnimeProgressDialog1->SetCaption("決算書の作成中");
         xAnimeProgressDialog1->SetInfoLabel("決算書を作成しています…");
         ui::ProgressGuard progress(*xAnimeProgressDialog1, this);
         preview = RunOffThread<std::optional<StatementsPreview>>(
