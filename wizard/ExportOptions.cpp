@@ -247,8 +247,8 @@ std::string ExportUsage() {
            "The password is taken from $KERNA_PASSWORD or asked on the terminal.\n"
            "Exit code: 0 written (all written; --verify: matches), 1 stopped with a notice or\n"
            "refused (some; --verify: changed), 2 failed, bad options or --report of no\n"
-           "intermediate file; 143 or 130 stopped by\n"
-           "SIGTERM or SIGINT (the data released, the old file kept).\n";
+           "intermediate file; 143 or 130 stopped by SIGTERM or SIGINT (the data released,\n"
+           "the old file kept).\n";
 }
 
 }  // namespace kerna
