@@ -1,8 +1,6 @@
 #include "report/ReportCommand.h"
 
 #include <QGuiApplication>
-#include <fstream>
-#include <sstream>
 
 #include "common/MessageService.h"
 #include "report/ReportPdf.h"
@@ -11,28 +9,11 @@
 namespace kerna {
 namespace {
 
-std::optional<std::string> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The report of the file at path with its manifest's facts; nothing after a message.
+// The report of the file at path; nothing after a message.
 std::optional<StatementsReport> ReportOf(const std::string& path) {
-    const std::optional<std::string> bytes = FileBytes(path);
-    if (!bytes) {
-        ShowMessage(MsgKind::Error, "ファイル(" + path + ")を読み込めませんでした。");
-        return std::nullopt;
-    }
     std::string error;
-    std::optional<StatementsReport> report = ReadStatementsReport(*bytes, &error);
-    if (!report) {
-        ShowMessage(MsgKind::Error, path + "\r" + error);
-        return std::nullopt;
-    }
-    if (const auto manifest = ReadManifest(path)) AddManifestFacts(*report, *manifest);
+    std::optional<StatementsReport> report = ReadStatementsReportFile(path, &error);
+    if (!report) ShowMessage(MsgKind::Error, error);
     return report;
 }
 

@@ -84,10 +84,10 @@ std::optional<StatementsPreview> PreviewStatements(THojinZeiDataExport& exporter
     const std::string folder = fs::path(exporter.ExportFileName).parent_path().string();
     preview.PreviousFile =
         PreviousYearFile(folder, facts.Conditions.Company, facts.Conditions.FiscalYearFrom);
+    // Last year's file is only an addition: one that cannot be read is left out.
     if (!preview.PreviousFile.empty()) {
-        if (const auto bytes = FileBytes(preview.PreviousFile))
-            if (const auto previous = ReadStatementsReport(*bytes))
-                CompareWithPrevious(*report, *previous);
+        if (const auto previous = ReadStatementsReportFile(preview.PreviousFile))
+            CompareWithPrevious(*report, *previous);
     }
     preview.Report = std::move(*report);
     return preview;

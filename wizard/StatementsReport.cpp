@@ -2,9 +2,11 @@
 
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "common/Sjis.h"
 #include "taxdata/NotesTaxonomy.h"
@@ -348,6 +350,24 @@ std::optional<StatementsReport> ReadStatementsReport(const std::string& bytes, s
         if (statement->Name == "StatementAppropriationRetainedEarnings") report.Medical = true;
         if (auto section = SectionOf(*statement)) report.Sections.push_back(std::move(*section));
     }
+    return report;
+}
+
+std::optional<StatementsReport> ReadStatementsReportFile(const std::string& path,
+                                                         std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in) {
+        if (error) *error = "ファイル(" + path + ")を読み込めませんでした。";
+        return std::nullopt;
+    }
+    std::optional<StatementsReport> report = ReadStatementsReport(bytes.str(), error);
+    if (!report) {
+        if (error) *error = path + "\r" + *error;
+        return std::nullopt;
+    }
+    if (const auto manifest = ReadManifest(path)) AddManifestFacts(*report, *manifest);
     return report;
 }
 

@@ -76,6 +76,12 @@ struct StatementsReport {
 std::optional<StatementsReport> ReadStatementsReport(const std::string& bytes,
                                                      std::string* error = nullptr);
 
+// The report of the intermediate file at path with the facts of the manifest beside it, if any;
+// nothing, and in error a Japanese sentence naming the file, when it cannot be read or is no
+// intermediate file.
+std::optional<StatementsReport> ReadStatementsReportFile(const std::string& path,
+                                                         std::string* error = nullptr);
+
 // The period, the tax mode and the checks a manifest recorded for the file.
 void AddManifestFacts(StatementsReport& report, const Manifest& manifest);
 
