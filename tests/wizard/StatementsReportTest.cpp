@@ -150,6 +150,30 @@ TEST_F(StatementsReportTest, NotesEntriesWithTheirTitlesAndValues) {
     EXPECT_EQ(entry("その他の重要な会計方針").Lines.size(), 0u);
 }
 
+// A maker's schedule of manufacturing costs is shown after the income statement, with its
+// groups and items; the empty schedule of a trading company is not.
+TEST_F(StatementsReportTest, ManufacturingCostsWhenTheyHaveLines) {
+    const std::string empty = Utf8ToCp932("<MaterialCost Label=\"材料費\"/>");
+    std::string bytes = golden_;
+    ASSERT_NE(bytes.find(empty), std::string::npos);
+    bytes.replace(bytes.find(empty), empty.size(),
+                  Utf8ToCp932("<MaterialCost Label=\"材料費\" Amount=\"3200000\">"
+                              "<Item Label=\"期首材料棚卸高\">400000</Item>"
+                              "<Item Label=\"材料仕入高\">3000000</Item>"
+                              "<Item Label=\"期末材料棚卸高\">200000</Item></MaterialCost>"));
+    const StatementsReport report = Report(bytes);
+    ASSERT_EQ(report.Sections.size(), 5u);
+    const ReportSection& schedule = report.Sections[2];
+    EXPECT_EQ(schedule.Title, "製造原価報告書");
+    std::vector<std::string> lines;
+    for (const ReportLine& line : schedule.Lines)
+        lines.push_back(std::string(line.Level, '>') + line.Label + " " +
+                        (line.Amount ? ReportAmountText(*line.Amount) : "-"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"材料費 3,200,000", ">期首材料棚卸高 400,000",
+                                               ">材料仕入高 3,000,000", ">期末材料棚卸高 200,000",
+                                               "労務費 -", "外注費 -", "経費 -"}));
+}
+
 TEST(ReportAmountText, GroupedByThousandsNegativesAfterTriangle) {
     const std::pair<int64_t, const char*> cases[] = {
         {0, "0"},
