@@ -13,6 +13,8 @@
 #   kerna_selection  selection/                 <- shell
 #   kerna_wizard     the logic of wizard/       <- selection, taxdata
 #   kerna_core       everything above, for programs and tests without a window
+#   kerna_report     report/: the statements printed (Qt Gui) <- wizard; kerna-export's
+#                    --report and the wizard's view, outside kerna_core
 #   kerna_gui        ui/, the forms and dialogs <- core, Qt Widgets
 
 set(KERNA_LAYER_FOLDERS_kerna_platform platform)
@@ -24,6 +26,7 @@ set(KERNA_LAYER_FOLDERS_kerna_taxdata taxdata)
 set(KERNA_LAYER_FOLDERS_kerna_shell shell)
 set(KERNA_LAYER_FOLDERS_kerna_selection selection)
 set(KERNA_LAYER_FOLDERS_kerna_wizard wizard)
+set(KERNA_LAYER_FOLDERS_kerna_report report)
 
 set(KERNA_LAYER_BELOW_kerna_platform "")
 set(KERNA_LAYER_BELOW_kerna_common kerna_platform)
@@ -34,9 +37,10 @@ set(KERNA_LAYER_BELOW_kerna_taxdata kerna_aggregation kerna_export)
 set(KERNA_LAYER_BELOW_kerna_shell kerna_db kerna_export)
 set(KERNA_LAYER_BELOW_kerna_selection kerna_shell)
 set(KERNA_LAYER_BELOW_kerna_wizard kerna_selection kerna_taxdata)
+set(KERNA_LAYER_BELOW_kerna_report kerna_wizard)
 
 set(KERNA_LAYERS kerna_platform kerna_common kerna_db kerna_aggregation kerna_export kerna_taxdata
-                 kerna_shell kerna_selection kerna_wizard)
+                 kerna_shell kerna_selection kerna_wizard kerna_report)
 
 # The folders a library may include from: its own and, recursively, those of the libraries below.
 function(kerna_allowed_folders lib out)
@@ -57,6 +61,7 @@ target_include_directories(kerna_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(kerna_common PUBLIC ${SIMPLEINI_INCLUDE_DIR})
 target_link_libraries(kerna_db PUBLIC ${FBCLIENT_LIBRARY})
 target_link_libraries(kerna_shell PUBLIC Qt6::Core)
+target_link_libraries(kerna_report PUBLIC Qt6::Gui)
 
 add_library(kerna_core INTERFACE)
 target_link_libraries(kerna_core INTERFACE kerna_wizard)

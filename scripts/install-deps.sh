@@ -10,7 +10,7 @@ PACKAGES=(
     libboost-dev
     libsimpleini-dev libpugixml-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-noto-cjk xvfb x11-apps x11-utils openbox xdotool imagemagick
+    fonts-noto-cjk xvfb x11-apps x11-utils openbox xdotool imagemagick poppler-utils
     procps iproute2 util-linux strace
     dpkg-dev lintian desktop-file-utils man-db
 )

@@ -124,6 +124,9 @@ capture() {
         "$apps/kerna-screens" overwrite-question
     shot finish-failed "ケルナ連動コンポーネント" -- env XDG_DOCUMENTS_DIR="$DOCUMENTS" \
         "$apps/kerna-screens" finish-failed
+    # 「内容の確認」 on the summary page: the statements Finish is about to write.
+    shot statements-view "内容の確認" -- env XDG_DOCUMENTS_DIR="$HOME/Documents" \
+        "$apps/kerna-screens" statements-view
     kill "$WM_PID"
 }
 

@@ -14,9 +14,10 @@ enum ModeMask : unsigned {
     kList = 2,
     kAll = 4,
     kVerify = 8,
+    kReport = 16,
     kExports = kSingle | kAll,
     kLoggedOn = kSingle | kList | kAll,
-    kEvery = kLoggedOn | kVerify,
+    kEvery = kLoggedOn | kVerify | kReport,
 };
 
 struct OptionSpec {
@@ -29,13 +30,15 @@ struct OptionSpec {
 // One table for the parser, the checks and the usage text.
 constexpr OptionSpec kOptions[] = {
     {"data", "FOLDER", "folder of the data (its user database)", kSingle},
-    {"output", "FILE", "intermediate file to write", kSingle},
+    {"output", "FILE", "intermediate file to write (--report: the PDF)", kSingle | kReport},
     {"all", nullptr, "every data the operator may open, one file each", kAll},
     {"output-dir", "DIR", "folder of the files of --all (REC_CODE_YEAR.xml)", kAll},
     {"resume", nullptr, "--all: skip a data whose manifest still matches it", kAll},
     {"list", nullptr, "print the operator's catalogue", kList},
     {"format", "table|csv", "--list: aligned table (default) or CSV", kList},
     {"verify", "FILE", "check a written file against its manifest and its data", kVerify},
+    {"report", "FILE", "print an intermediate file's statements to the PDF of --output", kReport},
+    {"previous", "OLD", "--report: last year's intermediate file beside this year's", kReport},
     {"period", "full|first-half", "calculation period (default full)", kExports},
     {"tax", "inclusive|exclusive", "tax mode (default: the data's own setting)", kExports},
     {"function", "N", "function number in the file (default none: 3)", kExports},
@@ -46,8 +49,10 @@ constexpr OptionSpec kOptions[] = {
 };
 
 // The switches that choose a run other than the single export.
-constexpr std::pair<const char*, ExportMode> kModeSwitches[] = {
-    {"list", ExportMode::List}, {"all", ExportMode::All}, {"verify", ExportMode::Verify}};
+constexpr std::pair<const char*, ExportMode> kModeSwitches[] = {{"list", ExportMode::List},
+                                                                {"all", ExportMode::All},
+                                                                {"verify", ExportMode::Verify},
+                                                                {"report", ExportMode::Report}};
 
 unsigned MaskOf(ExportMode mode) {
     switch (mode) {
@@ -57,6 +62,8 @@ unsigned MaskOf(ExportMode mode) {
             return kAll;
         case ExportMode::Verify:
             return kVerify;
+        case ExportMode::Report:
+            return kReport;
         default:
             return kSingle;
     }
@@ -172,6 +179,7 @@ std::string ReadValues(const Reader& reader, ExportOptions& o) {
         {"data", &ExportOptions::DataDir},          {"output", &ExportOptions::OutputFile},
         {"operator", &ExportOptions::OperatorCode}, {"server", &ExportOptions::ServerHost},
         {"output-dir", &ExportOptions::OutputDir},  {"verify", &ExportOptions::VerifyFile},
+        {"report", &ExportOptions::ReportFile},     {"previous", &ExportOptions::PreviousFile},
     };
     for (const auto& [name, field] : texts) {
         if (!reader.Has(name)) continue;
@@ -192,6 +200,7 @@ std::string RequiredMissing(const ExportOptions& o) {
         if (o.OutputFile.empty()) return "--output is required";
         if (o.DataDir.empty()) return "--data is required";
     }
+    if (o.Mode == ExportMode::Report && o.OutputFile.empty()) return "--report needs --output";
     if (o.Mode == ExportMode::All && o.OutputDir.empty()) return "--all needs --output-dir";
     return {};
 }
@@ -224,6 +233,7 @@ std::string ExportUsage() {
         "       kerna-export --all --output-dir DIR [--resume] [options]\n"
         "       kerna-export --list [--format table|csv]\n"
         "       kerna-export --verify FILE\n"
+        "       kerna-export --report FILE --output REPORT.pdf [--previous OLD]\n"
         "Writes the intermediate file of one data, or of every data the operator may open, as\n"
         "the wizard's Finish does.\n";
     for (const OptionSpec& spec : kOptions) {
@@ -236,8 +246,9 @@ std::string ExportUsage() {
     return text +
            "The password is taken from $KERNA_PASSWORD or asked on the terminal.\n"
            "Exit code: 0 written (all written; --verify: matches), 1 stopped with a notice or\n"
-           "refused (some; --verify: changed), 2 failed or bad options; 143, 130 or 129\n"
-           "stopped by SIGTERM, SIGINT or SIGHUP (the data released, the old file kept).\n";
+           "refused (some; --verify: changed), 2 failed, bad options or --report of no\n"
+           "intermediate file; 143, 130 or 129 stopped by SIGTERM, SIGINT or SIGHUP (the data\n"
+           "released, the old file kept).\n";
 }
 
 }  // namespace kerna

@@ -18,6 +18,7 @@ enum class ExportMode {
     List,    // --list: the operator's catalogue
     All,     // --all: every data the operator may open, into --output-dir
     Verify,  // --verify: a written file against its manifest and its source
+    Report,  // --report: an intermediate file's statements printed to a PDF
 };
 
 enum class ListFormat { Table, Csv };
@@ -37,6 +38,8 @@ struct ExportOptions {
     std::string OutputDir;  // --all
     bool Resume = false;    // --all: skip a data whose manifest still matches
     std::string VerifyFile;
+    std::string ReportFile;    // --report
+    std::string PreviousFile;  // --report: last year's file, empty when none
     bool Help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,8 +35,11 @@
 #include "wizard/DataOpen.h"
 #include "wizard/FinishRun.h"
 #include "wizard/LinkageSettings.h"
+#include "wizard/Manifest.h"
 #include "wizard/OffThreadWork.h"
 #include "wizard/PageRules.h"
+#include "wizard/StatementsPreview.h"
+#include "wizard/StatementsViewDialog.h"
 #include "wizard/SummaryText.h"
 
 namespace kerna {
@@ -459,6 +463,29 @@ void TForm1::Finish() {
     if (written == WriteResult::Notice) return;
     closeRequestedByWizard_ = true;
     close();
+}
+
+void TForm1::btnNaiyouKakuninClick() {
+    std::optional<StatementsPreview> preview;
+    try {
+        WaitCursor hourglass;
+        xAnimeProgressDialog1->SetCaption("決算書の作成中");
+        xAnimeProgressDialog1->SetInfoLabel("決算書を作成しています…");
+        ui::ProgressGuard progress(*xAnimeProgressDialog1, this);
+        preview = RunOffThread<std::optional<StatementsPreview>>(
+            [this] { return PreviewStatements(CorporateExporter(state_)); });
+    } catch (const std::exception& e) {
+        ShowMessage(MsgKind::Error, std::string("決算書を作成できませんでした。\r") + e.what());
+        return;
+    }
+    if (!preview) return;
+    const std::string hash = QCryptographicHash::hash(QByteArray::fromStdString(preview->Bytes),
+                                                      QCryptographicHash::Sha256)
+                                 .toHex()
+                                 .toStdString();
+    TStatementsViewDialog view(std::move(preview->Report),
+                               {hash, "kerna-rendo " + ProgramVersion()}, this);
+    view.exec();
 }
 
 void TForm1::btnCancelClick() {

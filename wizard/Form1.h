@@ -121,6 +121,8 @@ class TForm1 : public QWidget {
     // again tells whether the selection is to be opened again.
     bool SharedPathFound(bool& again);
     void Finish();
+    // 「内容の確認」: the statements Finish would write, in their window.
+    void btnNaiyouKakuninClick();
 
     // Equity page (Form1Equity.cpp).
     void SakuseiCheck9Click();

@@ -191,7 +191,7 @@ void TForm1::BuildPage5(QWidget* page) {
     auto* memo5a = MakeNote(page, "Memo5a", QRect(kLeft, 16, kWidth, 44));
     memo5a->setPlainText(
         "以上で設定が完了しました。\n内容を確認し、よろしければ[完了]をクリックしてください。");
-    Memo5b = Make<QPlainTextEdit>(page, "Memo5b", QRect(kLeft, 66, kWidth, 306));
+    Memo5b = Make<QPlainTextEdit>(page, "Memo5b", QRect(kLeft, 66, kWidth, 276));
     Memo5b->setReadOnly(true);
     Memo5b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo5b->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -205,6 +205,10 @@ void TForm1::BuildPage5(QWidget* page) {
     QPalette face = Memo5b->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     Memo5b->setPalette(face);
+    auto* check = Make<QPushButton>(page, "btnNaiyouKakunin",
+                                    QRect(kLeft + kWidth - 130, kLastLineTop - 4, 130, 28),
+                                    "内容の確認(&V)...");
+    connect(check, &QPushButton::clicked, this, [this] { btnNaiyouKakuninClick(); });
 }
 
 void TForm1::BuildButtons() {

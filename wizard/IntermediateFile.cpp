@@ -17,22 +17,29 @@ bool IsNotice(int code) {
 
 }  // namespace
 
+void BuildIntermediateFile(TComDataExport& exporter, TXmlSaveDoc& doc) {
+    db::InOneTransaction(db::DM().IBTransactionDAT, [&] {
+        exporter.SetSystemNode(doc);
+        exporter.SetBasicNode(doc);
+        exporter.MakeData(doc);
+    });
+}
+
+void ShowExportError(const EDataExportError& e) {
+    const std::string text = std::string(e.what()) + "\r" + e.Detail + "\r";
+    ShowMessage(IsNotice(e.Code) ? MsgKind::Information : MsgKind::Error, text);
+}
+
 WriteResult WriteIntermediateFile(TComDataExport& exporter, const BeforeSave& beforeSave) {
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS");
-        db::InOneTransaction(db::DM().IBTransactionDAT, [&] {
-            exporter.SetSystemNode(doc);
-            exporter.SetBasicNode(doc);
-            exporter.MakeData(doc);
-        });
+        BuildIntermediateFile(exporter, doc);
         if (beforeSave && !beforeSave()) return WriteResult::Notice;
         doc.SaveToFile(exporter.ExportFileName);
         return WriteResult::Done;
     } catch (const EDataExportError& e) {
-        const std::string text = std::string(e.what()) + "\r" + e.Detail + "\r";
-        const bool notice = IsNotice(e.Code);
-        ShowMessage(notice ? MsgKind::Information : MsgKind::Error, text);
-        return notice ? WriteResult::Notice : WriteResult::Failed;
+        ShowExportError(e);
+        return IsNotice(e.Code) ? WriteResult::Notice : WriteResult::Failed;
     }
 }
 

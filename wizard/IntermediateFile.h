@@ -10,11 +10,21 @@
 namespace kerna {
 
 class TComDataExport;
+class TXmlSaveDoc;
+class EDataExportError;
 
 enum class WriteResult { Done = 1, Notice = 3, Failed = 4 };
 
 // Called once the file is built and before it is saved; false stops the write as a notice.
 using BeforeSave = std::function<bool()>;
+
+// The file's tree as Finish builds it (head, then the data part) in one transaction of the
+// user database, nothing saved; the preview of the statements builds it the same way.
+// EDataExportError and the database's errors pass through.
+void BuildIntermediateFile(TComDataExport& exporter, TXmlSaveDoc& doc);
+
+// An export error as Finish tells it (codes 6 and 16 as a notice).
+void ShowExportError(const EDataExportError& e);
 
 // Builds and saves the file to the exporter's ExportFileName. An EDataExportError is shown
 // (codes 6 and 16 as a notice) and turned into Notice or Failed; any other error passes

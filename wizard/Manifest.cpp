@@ -266,6 +266,10 @@ bool SameBooks(const SourceFingerprint& a, const SourceFingerprint& b) {
     return a.Tables == b.Tables;
 }
 
+std::string ProgramVersion() {
+    return KERNA_PROGRAM_VERSION;
+}
+
 std::string ManifestPath(const std::string& xmlPath) {
     return xmlPath + kManifestSuffix;
 }
@@ -411,7 +415,7 @@ std::string VerifyOutcomeText(VerifyOutcome outcome) {
 Manifest MakeManifest(const std::string& xmlPath, const THojinZeiDataExport& exporter,
                       const SourceFingerprint& source, bool differencesAccepted) {
     Manifest m;
-    m.ProgramVersion = KERNA_PROGRAM_VERSION;
+    m.ProgramVersion = ProgramVersion();
     m.WrittenAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
     m.FileName = std::filesystem::path(xmlPath).filename().string();
     m.Conditions = CurrentConditions(exporter);

@@ -70,6 +70,9 @@ struct Manifest {
     std::string FileSha256;  // lower-case hex
 };
 
+// This program's version, as the manifest and the printed statements record it.
+std::string ProgramVersion();
+
 // "NAME.xml.manifest.json" beside xmlPath.
 std::string ManifestPath(const std::string& xmlPath);
 // Lower-case hex SHA-256 of a file's bytes; empty when it cannot be read.

@@ -16,6 +16,7 @@
 #include "db/RunSignals.h"
 #include "platform/NamedLock.h"
 #include "platform/Secrets.h"
+#include "report/ReportCommand.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 #include "shell/TerminalMessages.h"
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
         return kerna::RunResultNumber(kerna::RunResult::Written);
     }
     kerna::SetMessageService(std::make_unique<kerna::TerminalMessageService>());
+    // A report reads files only: no settings, no data, so no single-instance claim.
+    if (parsed.Options.Mode == kerna::ExportMode::Report) {
+        return kerna::RunResultNumber(kerna::RunReport(parsed.Options));
+    }
     // The equity settings go through one settings file per user (KrRendo.ini): one run at a
     // time, beside neither the wizard nor the accounting application.
     kerna::platform::NamedLock instanceLock;

@@ -378,6 +378,10 @@ const std::map<std::string, std::function<int()>>& States() {
         {"overwrite-question",
          [] { return ShowWizard("page4", 1, [](auto& form) { OpenSaveDialog(form, true); }); }},
         {"finish-failed", [] { return ShowWizard("page5", 1, FinishIntoRemovedFolder); }},
+        {"statements-view",
+         [] {
+             return ShowWizard("page5", 1, [](auto& form) { Click(form, "btnNaiyouKakunin"); });
+         }},
     };
     return states;
 }

@@ -47,6 +47,16 @@ TEST(ExportOptionsTest, RefusedCommandLinesNameTheReason) {
         {{"--data", "d", "--output", "a.xml", "--format", "csv"}, "--format is only for --list"},
         {{"--data", "d", "--output", "a.xml", "--output-dir", "o"},
          "--output-dir is only for --all"},
+        // The printed statements: a file and its PDF, nothing of a logged-on run.
+        {{"--report", "f.xml"}, "--report needs --output"},
+        {{"--report", "f.xml", "--output", "r.pdf", "--data", "d"},
+         "--data cannot be used with --report"},
+        {{"--report", "f.xml", "--output", "r.pdf", "--operator", "10"},
+         "--operator cannot be used with --report"},
+        {{"--report", "f.xml", "--verify", "f.xml"}, "--report cannot be used with --verify"},
+        {{"--report", "f.xml", "--output", "r.pdf", "--previous="}, "--previous must not be empty"},
+        {{"--data", "d", "--output", "a.xml", "--previous", "o.xml"},
+         "--previous is only for --report"},
     };
     for (const auto& c : cases) {
         const ExportOptionsResult r = ParseExportOptions(c.args);
@@ -107,6 +117,13 @@ TEST(ExportOptionsTest, CatalogueRuns) {
     EXPECT_EQ(r.Options.Mode, ExportMode::Verify);
     EXPECT_EQ(r.Options.VerifyFile, "/o/0001_x_2025.xml");
 
+    r = ParseExportOptions({"--report", "f.xml", "--output", "r.pdf", "--previous", "o.xml"});
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Options.Mode, ExportMode::Report);
+    EXPECT_EQ(r.Options.ReportFile, "f.xml");
+    EXPECT_EQ(r.Options.OutputFile, "r.pdf");
+    EXPECT_EQ(r.Options.PreviousFile, "o.xml");
+
     r = ParseExportOptions({"--data", "d", "--output", "a.xml", "--accept-differences"});
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_EQ(r.Options.Mode, ExportMode::Single);
@@ -120,8 +137,9 @@ TEST(ExportOptionsTest, HelpNeedsNothingElse) {
     EXPECT_TRUE(r.Ok);
     EXPECT_TRUE(r.Options.Help);
     EXPECT_NE(ExportUsage().find("--period full|first-half"), std::string::npos);
-    for (const char* option : {"--list", "--format table|csv", "--all", "--output-dir DIR",
-                               "--resume", "--verify FILE", "--accept-differences"}) {
+    for (const char* option :
+         {"--list", "--format table|csv", "--all", "--output-dir DIR", "--resume", "--verify FILE",
+          "--accept-differences", "--report FILE", "--previous OLD"}) {
         EXPECT_NE(ExportUsage().find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(ParseExportOptions({"--all", "--help"}).Ok) << "help with an incomplete run";
