@@ -1,4 +1,4 @@
-#include "wizard/Form1.h"
+#include "wizard/dialogs/Form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,8 +24,8 @@
 #include "selection/SharedTransfer.h"
 #include "shell/AppInfo.h"
 #include "shell/Logon.h"
-#include "shell/LogonBox.h"
 #include "shell/ProcessLauncher.h"
+#include "shell/dialogs/LogonBox.h"
 #include "taxdata/hj21.h"
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
@@ -34,9 +34,9 @@
 #include "wizard/DataOpen.h"
 #include "wizard/FinishRun.h"
 #include "wizard/LinkageSettings.h"
-#include "wizard/OffThreadWork.h"
 #include "wizard/PageRules.h"
 #include "wizard/SummaryText.h"
+#include "wizard/dialogs/OffThreadWork.h"
 
 namespace kerna {
 namespace {
