@@ -21,8 +21,8 @@
 
 #include "common/AppEnvironment.h"
 #include "db/TDM.h"
-#include "selection/DataSentakuBox.h"
 #include "selection/IncrementalSearch.h"
+#include "selection/dialogs/DataSentakuBox.h"
 #include "shell/ProcessLauncher.h"
 
 namespace {

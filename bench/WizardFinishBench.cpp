@@ -32,14 +32,14 @@
 #include "db/Gengo.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
-#include "shell/LogonBox.h"
 #include "shell/ProcessLauncher.h"
+#include "shell/dialogs/LogonBox.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/TxAnimation.h"
 #include "ui/TxWizard.h"
-#include "wizard/Form1.h"
+#include "wizard/dialogs/Form1.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a file of a library includes a header from a folder the library may not use.
+# Fails when a file of a library includes a header from a folder the library may not use, or a
+# widget header (a subsystem's dialogs/ folder: the logic libraries link Qt Core only).
 # Run by the build (cmake -P) with LIBRARY, FILE_LIST (one path a line) and ALLOWED ("a|b|c").
 file(STRINGS "${FILE_LIST}" files)
 string(REPLACE "|" ";" allowed "${ALLOWED}")
@@ -10,13 +11,13 @@ foreach(file IN LISTS files)
     endif()
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
     foreach(line IN LISTS lines)
-        string(REGEX MATCH "\"([A-Za-z_]+)/" _ "${line}")
-        if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+        string(REGEX MATCH "\"([A-Za-z_]+)/(dialogs/)?" _ "${line}")
+        if(NOT CMAKE_MATCH_1 IN_LIST allowed OR CMAKE_MATCH_2)
             string(APPEND faults "\n  ${file}: ${line}")
         endif()
     endforeach()
 endforeach()
 if(faults)
-    message(FATAL_ERROR "${LIBRARY} may include only from ${allowed}:${faults}")
+    message(FATAL_ERROR "${LIBRARY} may include only from ${allowed}, and no dialogs/ header:${faults}")
 endif()
 file(TOUCH "${STAMP}")

@@ -9,13 +9,15 @@
 #   kerna_aggregation aggregation/              <- db
 #   kerna_export     export/                    <- db
 #   kerna_taxdata    taxdata/                   <- aggregation, export
-#   kerna_shell      the logic of shell/        <- db, export (the program gives it its exporter)
-#   kerna_selection  selection/                 <- shell
-#   kerna_wizard     the logic of wizard/       <- selection, taxdata
+#   kerna_shell      shell/ but shell/dialogs/  <- db, export (the program gives it its exporter)
+#   kerna_selection  selection/ but its dialogs/ <- shell
+#   kerna_wizard     wizard/ but wizard/dialogs/ <- selection, taxdata
 #   kerna_core       everything above, for programs and tests without a window
 #   kerna_report     report/: the statements printed (Qt Gui) <- wizard; kerna-export's
 #                    --report and the wizard's view, outside kerna_core
-#   kerna_gui        ui/, the forms and dialogs <- core, Qt Widgets
+#   kerna_gui        ui/, the dialogs/ folders  <- core, Qt Widgets
+#
+# No logic library includes a dialogs/ header (the widget files of its subsystem).
 
 set(KERNA_LAYER_FOLDERS_kerna_platform platform)
 set(KERNA_LAYER_FOLDERS_kerna_common common)

@@ -5,6 +5,7 @@
 #include "common/AppEnvironment.h"
 #include "common/Numbers.h"
 #include "common/TextCase.h"
+#include "db/ErrorBoundary.h"
 #include "db/OwnTransaction.h"
 #include "platform/KnownFolders.h"
 
@@ -76,21 +77,14 @@ void TDM::ShowUnlessFatal(const std::string& message, const std::string& detail)
 bool TDM::fnAccDefConnected(const std::string& host, bool report) {
     if (IBDatabaseDEF.Connected()) return true;
     const AppEnvironment& env = Env();
-    try {
+    const Failure failure{"TDM.fnAccDefConnected", kDefConnectFailed, false,
+                          report ? PassOn::Nothing : PassOn::Everything};
+    return Guarded(failure, [&] {
         SetConnection(IBDatabaseDEF,
                       ConnectionString(env.ConnectionMode, OrDefault(host, env.ServerHost),
                                        env.SystemDbDir, env.DataDefFile));
         IBDatabaseDEF.Connect();
-    } catch (const DbError& e) {
-        if (!report) throw;
-        ReportDbError(e, "TDM.fnAccDefConnected", kDefConnectFailed, false);
-        return false;
-    } catch (const std::exception& e) {
-        if (!report) throw;
-        ShowUnlessFatal(kDefConnectFailed, e.what());
-        return false;
-    }
-    return true;
+    });
 }
 
 bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataDir, bool markInUse) {
@@ -130,36 +124,24 @@ bool TDM::AccDatDropDatabase(const std::string& host, const std::string& dataDir
     std::string local = dir + "/" + env.DataFile;
     std::string name =
         env.ConnectionMode != 0 ? OrDefault(host, env.ServerHost) + ":" + local : local;
-    try {
+    const bool dropped = Guarded({"TDM.AccDatDropDatabase"}, [&] {
         CloseDead(IBDatabaseDAT);
         SetConnection(IBDatabaseDAT, name);
         IBDatabaseDAT.Connect();
         IBDatabaseDAT.DropDatabase();
         IBDatabaseDAT.ClearParams();
-        return true;
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.AccDatDropDatabase", {}, false);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(e.what(), {});
-    }
-    CloseDead(IBDatabaseDAT);
-    return false;
+    });
+    if (!dropped) CloseDead(IBDatabaseDAT);
+    return dropped;
 }
 
 void TDM::DeleteLogonInfo() {
-    OwnTransaction own(IBTransactionDEF);
-    try {
-        own.Start();
+    GuardedIn(IBTransactionDEF, {"TDM.DeleteLogonInfo", kLogonDeleteFailed, true}, [&] {
         Query query(IBDatabaseDEF, IBTransactionDEF,
                     "DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE");
         query.SetInt64("OPCODE", Env().OperatorKey);
         query.ExecSQL();
-        own.Commit();
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.DeleteLogonInfo", kLogonDeleteFailed, true);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kLogonDeleteFailed, e.what());
-    }
+    });
 }
 
 bool TDM::ValidateDatabase(int protocol, const std::string& host, const std::string& file) {
@@ -178,11 +160,8 @@ bool TDM::ValidateDatabase(int protocol, const std::string& host, const std::str
         return e.StatusCode() == kIscBadDpbContent || e.StatusCode() == kIscIoError;
     }
     if (wasConnected) {
-        try {
-            IBDatabaseDAT.Connect();
-        } catch (const DbError& e) {
-            ReportDbError(e, "TDM.ValidateDatabase", kDatConnectFailed, false);
-        }
+        Guarded({"TDM.ValidateDatabase", kDatConnectFailed, false, PassOn::AllButDatabaseErrors},
+                [&] { IBDatabaseDAT.Connect(); });
     }
     return !problem;
 }

@@ -7,6 +7,7 @@
 #include "db/AccDef1.h"
 #include "db/AccReg.h"
 #include "db/DataSettings.h"
+#include "db/ErrorBoundary.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
@@ -116,7 +117,7 @@ std::string TDM::fnGetAccTotalName(const std::string& column, const std::string&
 
 bool TDM::fnGetAccInfo() {
     OwnTransaction own(IBTransactionDAT);
-    try {
+    const bool read = Guarded({"TDM.fnGetAccInfo", kAccInfoFailed, true}, [&] {
         own.Start();
         DataSettings settings;
         ReadDefinitions(*this, settings);
@@ -128,15 +129,10 @@ bool TDM::fnGetAccInfo() {
         ReadDepartmentsAndVersion(*this, settings);
         AccInfo() = settings;
         own.Commit();
-        return true;
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.fnGetAccInfo", kAccInfoFailed, true);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kAccInfoFailed, e.what());
-    }
+    });
     // Settings created on the way are kept for the next reader.
-    own.CommitQuietly();
-    return false;
+    if (!read) own.CommitQuietly();
+    return read;
 }
 
 }  // namespace kerna::db

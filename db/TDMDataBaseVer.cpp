@@ -1,5 +1,6 @@
 // The version of the opened data's database structure.
 
+#include "db/ErrorBoundary.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
@@ -12,7 +13,7 @@ const char* const kNoVersion = "0.0.0";
 }  // namespace
 
 std::string TDM::fnGetDataBaseVer() {
-    try {
+    return Guarded({"TDM.fnGetDataBaseVer", kVersionFailed, true}, std::string(kNoVersion), [&] {
         // Read in a transaction of its own, after whatever the caller had pending.
         if (IBTransactionDAT.InTransaction()) IBTransactionDAT.Commit();
         OwnTransaction own(IBTransactionDAT);
@@ -30,12 +31,7 @@ std::string TDM::fnGetDataBaseVer() {
         }
         own.Commit();
         return version;
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.fnGetDataBaseVer", kVersionFailed, true);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kVersionFailed, e.what());
-    }
-    return kNoVersion;
+    });
 }
 
 }  // namespace kerna::db

@@ -1,8 +1,8 @@
 // The operator's right to the opened data.
 
 #include "common/AppEnvironment.h"
+#include "db/ErrorBoundary.h"
 #include "db/OperatorSettings.h"
-#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
 namespace kerna::db {
@@ -20,28 +20,18 @@ bool TDM::IsExemptFromDataRights() const {
 
 bool TDM::fnGetExistsOpeDefSisetu() {
     if (IsExemptFromDataRights()) return true;
-    OwnTransaction own(IBTransactionDAT);
-    try {
-        own.Start();
-        bool allowed = false;
-        {
-            // A default facility together with a facility permission in the data itself.
-            Query query(IBDatabaseDAT, IBTransactionDAT,
-                        "SELECT OD.OPCODE,OD.SCODE FROM OPDEFSISETU OD "
-                        "INNER JOIN OPLICENSE OL ON (OD.OPCODE=OL.OPCODE) "
-                        "WHERE OD.OPCODE=:OPCODE");
-            query.SetInt64("OPCODE", Env().OperatorKey);
-            query.Open();
-            allowed = query.Next();
-        }
-        own.Commit();
-        return allowed;
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.fnGetExistsOpeDefSisetu", kRightsFailed, true);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kRightsFailed, e.what());
-    }
-    return false;
+    return GuardedIn(IBTransactionDAT, {"TDM.fnGetExistsOpeDefSisetu", kRightsFailed, true}, false,
+                     [&] {
+                         // A default facility together with a facility permission in the data
+                         // itself.
+                         Query query(IBDatabaseDAT, IBTransactionDAT,
+                                     "SELECT OD.OPCODE,OD.SCODE FROM OPDEFSISETU OD "
+                                     "INNER JOIN OPLICENSE OL ON (OD.OPCODE=OL.OPCODE) "
+                                     "WHERE OD.OPCODE=:OPCODE");
+                         query.SetInt64("OPCODE", Env().OperatorKey);
+                         query.Open();
+                         return query.Next();
+                     });
 }
 
 }  // namespace kerna::db

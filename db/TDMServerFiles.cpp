@@ -7,6 +7,7 @@
 
 #include "common/AppEnvironment.h"
 #include "common/TextCase.h"
+#include "db/ErrorBoundary.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
@@ -105,33 +106,22 @@ bool TDM::ServerFileOperation(const std::string& command, const std::string& pat
     if (IsBlank(path1) || (mode == "FCOPY" && IsBlank(path2))) return false;
     SystemDbForCall def(*this);
     if (!def.Connected()) return false;
-    try {
+    return Guarded({"TDM.ServerFileOperation", FileOperationFailed(mode)}, false, [&] {
         if (onFiles) {
             return FirstValue(*this, "SELECT WBOOL FROM FILEOPERATION(:MODE,:FILEPATH1,:FILEPATH2)",
                               {{"MODE", mode}, {"FILEPATH1", path1}, {"FILEPATH2", path2}}) == "1";
         }
         return FirstValue(*this, "SELECT WBOOL FROM DIRECTORYTEST(:MODE,:FILEPATH1)",
                           {{"MODE", mode}, {"FILEPATH1", path1}}) == "1";
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.ServerFileOperation", FileOperationFailed(mode), false);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(FileOperationFailed(mode), e.what());
-    }
-    return false;
+    });
 }
 
 std::string TDM::ServerLongToShortFileName(const std::string& path) {
     if (IsBlank(path)) return {};
     SystemDbForCall def(*this);
     if (!def.Connected()) return {};
-    try {
-        return QueryShortName(*this, path);
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.ServerLongToShortFileName", kShortNameFailed, false);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kShortNameFailed, e.what());
-    }
-    return {};
+    return Guarded({"TDM.ServerLongToShortFileName", kShortNameFailed}, std::string(),
+                   [&] { return QueryShortName(*this, path); });
 }
 
 bool TDM::AccDatInConnection(int kind, const std::string& host, bool keepConnection,
@@ -144,7 +134,9 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool keepConnect
                                           dataDir, kind == 0 ? env.DataDefFile : env.DataFile));
     bool reopen = false;
     bool found = false;
-    try {
+    const Failure failure{"TDM.AccDatInConnection", kInConnectionFailed};
+    // False only when no database file is there; a failure is told and counts as a look.
+    const bool looked = Guarded(failure, true, [&] {
         try {
             probe.Connect();
         } catch (const DbError& e) {
@@ -162,17 +154,13 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool keepConnect
             reopen = false;
             own.Connect();
         }
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.AccDatInConnection", kInConnectionFailed, false);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kInConnectionFailed, e.what());
-    }
+        return true;
+    });
+    if (!looked) return false;
     if (reopen) {
-        try {
-            own.Connect();
-        } catch (const DbError& e) {
-            ReportDbError(e, "TDM.AccDatInConnection", kInConnectionFailed, false);
-        }
+        Failure reconnect = failure;
+        reconnect.passOn = PassOn::AllButDatabaseErrors;
+        Guarded(reconnect, [&] { own.Connect(); });
     }
     return found;
 }

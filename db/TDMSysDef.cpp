@@ -2,8 +2,8 @@
 // sets, the per-operator SYSREG values and the installation rows.
 
 #include "common/AppEnvironment.h"
+#include "db/ErrorBoundary.h"
 #include "db/OperatorSettings.h"
-#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 
 namespace kerna::db {
@@ -131,9 +131,7 @@ void ReadSysReg(TDM& dm, int64_t opcode, OperatorSettings& s) {
 
 bool TDM::fnGetSysDef() {
     const int64_t opcode = Env().OperatorKey;
-    OwnTransaction own(IBTransactionDEF);
-    try {
-        own.Start();
+    return GuardedIn(IBTransactionDEF, {"TDM.fnGetSysDef", kSysDefFailed, true}, [&] {
         OperatorSettings settings;
         if (!ReadRow(*this, opcode, settings)) {
             InsertDefaultRow(*this, opcode);
@@ -144,14 +142,7 @@ bool TDM::fnGetSysDef() {
         ReadSysReg(*this, opcode, settings);
         OpeInfo() = settings;
         GetSysIni();
-        own.Commit();
-        return true;
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.fnGetSysDef", kSysDefFailed, true);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kSysDefFailed, e.what());
-    }
-    return false;
+    });
 }
 
 }  // namespace kerna::db

@@ -1,6 +1,6 @@
 // The per-operator typed values of the system database (SYSREG).
 
-#include "db/OwnTransaction.h"
+#include "db/ErrorBoundary.h"
 #include "db/StoredSetting.h"
 #include "db/TDM.h"
 
@@ -43,25 +43,15 @@ int CountRows(TDM& dm, const std::string& key, int64_t opcode) {
 
 SettingValue TDM::funcGetSysReg(const std::string& key, const std::string& type, int64_t opcode,
                                 const std::string& defaultText) {
-    OwnTransaction own(IBTransactionDEF);
-    try {
-        own.Start();
-        std::string text = ReadOrCreate(*this, key, type, opcode, defaultText);
-        own.Commit();
-        return Converted(text, type);
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.funcGetSysReg", kSysRegGetFailed, true);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kSysRegGetFailed, e.what());
-    }
-    return Converted(defaultText, type);
+    const std::string text =
+        GuardedIn(IBTransactionDEF, {"TDM.funcGetSysReg", kSysRegGetFailed, true}, defaultText,
+                  [&] { return ReadOrCreate(*this, key, type, opcode, defaultText); });
+    return Converted(text, type);
 }
 
 void TDM::funcPutSysReg(const std::string& key, const std::string& type, int64_t opcode,
                         const SettingValue& value) {
-    OwnTransaction own(IBTransactionDEF);
-    try {
-        own.Start();
+    GuardedIn(IBTransactionDEF, {"TDM.funcPutSysReg", kSysRegPutFailed, true}, [&] {
         Query write(IBDatabaseDEF, IBTransactionDEF);
         if (CountRows(*this, key, opcode) > 0) {
             write.SetSQL("UPDATE SYSREG SET STEXT=:STEXT WHERE OPCODE=:OPCODE AND SCODE=:SCODE ");
@@ -80,12 +70,7 @@ void TDM::funcPutSysReg(const std::string& key, const std::string& type, int64_t
             write.SetNull("STEXT");
         }
         write.ExecSQL();
-        own.Commit();
-    } catch (const DbError& e) {
-        ReportDbError(e, "TDM.funcPutSysReg", kSysRegPutFailed, true);
-    } catch (const std::exception& e) {
-        ShowUnlessFatal(kSysRegPutFailed, e.what());
-    }
+    });
 }
 
 }  // namespace kerna::db

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "db/AccReg.h"
-#include "db/OwnTransaction.h"
+#include "db/ErrorBoundary.h"
 #include "db/TDM.h"
 #include "selection/DataFacts.h"
 #include "selection/DataInfomation.h"
@@ -69,36 +69,31 @@ bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec, bool countJournal)
     const bool connectedHere = !dm.IBDatabaseDAT.Connected();
     ClearDataInfoRec(rec);
     if (connectedHere && !dm.fnAccDatConnected({}, {}, false)) return false;
-    try {
-        db::OwnTransaction own(dm.IBTransactionDAT);
-        own.Start();
-        ReadAccDef1(dm, rec);
-        db::Query version(dm.IBDatabaseDAT, dm.IBTransactionDAT,
-                          "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1 "
-                          "ORDER BY MAJOR,MINOR1,MINOR2");
-        version.Open();
-        if (version.Next()) {
-            rec.VersionMajor = version.AsInteger("MAJOR");
-            rec.VersionMinor1 = version.AsInteger("MINOR1");
-            rec.VersionMinor2 = version.AsInteger("MINOR2");
-            rec.VerText = GetVerText(rec.VersionMajor, rec.VersionMinor1);
-        }
-        version.Close();
-        ReadCounts(dm, rec, countJournal);
-        try {
-            rec.GassanKbn = StoredInteger("合算データ区分");
-        } catch (const db::DbError& e) {
-            if (e.IsNetworkError()) throw;
-            rec.GassanKbn = 0;
-        }
-        rec.UseMyNumber = StoredInteger("＃USE");
-        own.Commit();
+    const db::Failure failure("TDataInfomation.GetDataInfoRec", kReadFailed, false,
+                              db::PassOn::LostConnection);
+    if (db::GuardedIn(dm.IBTransactionDAT, failure, [&] {
+            ReadAccDef1(dm, rec);
+            db::Query version(dm.IBDatabaseDAT, dm.IBTransactionDAT,
+                              "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1 "
+                              "ORDER BY MAJOR,MINOR1,MINOR2");
+            version.Open();
+            if (version.Next()) {
+                rec.VersionMajor = version.AsInteger("MAJOR");
+                rec.VersionMinor1 = version.AsInteger("MINOR1");
+                rec.VersionMinor2 = version.AsInteger("MINOR2");
+                rec.VerText = GetVerText(rec.VersionMajor, rec.VersionMinor1);
+            }
+            version.Close();
+            ReadCounts(dm, rec, countJournal);
+            try {
+                rec.GassanKbn = StoredInteger("合算データ区分");
+            } catch (const db::DbError& e) {
+                if (e.IsNetworkError()) throw;
+                rec.GassanKbn = 0;
+            }
+            rec.UseMyNumber = StoredInteger("＃USE");
+        })) {
         return true;
-    } catch (const db::DbError& e) {
-        if (e.IsNetworkError()) throw;
-        dm.ReportDbError(e, "TDataInfomation.GetDataInfoRec", kReadFailed, false);
-    } catch (const std::exception& e) {
-        db::ShowError(kReadFailed, e.what());
     }
     if (connectedHere) dm.AccDatRelease({}, false, false);
     return false;

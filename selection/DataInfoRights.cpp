@@ -3,6 +3,7 @@
 #include "common/AppEnvironment.h"
 #include "common/MessageService.h"
 #include "db/DataSettings.h"
+#include "db/ErrorBoundary.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
 #include "selection/DataInfomation.h"
@@ -30,8 +31,8 @@ bool AllBranchesPermitted(db::TDM& dm) {
 
 // Asked on the connected user database; false after the message that says why.
 bool MayUseConnectedData(db::TDM& dm) {
-    db::OwnTransaction own(dm.IBTransactionDAT);
-    try {
+    return db::Guarded({"TDataInfomation.IsUseData", kRightsFailed, true}, false, [&] {
+        db::OwnTransaction own(dm.IBTransactionDAT);
         own.Start();
         bool allowed = dm.fnGetExistsOpeDefSisetu();
         if (allowed) {
@@ -43,12 +44,7 @@ bool MayUseConnectedData(db::TDM& dm) {
         own.Commit();
         if (!allowed) ShowMessage(MsgKind::Warning, kNoRight);
         return allowed;
-    } catch (const db::DbError& e) {
-        dm.ReportDbError(e, "TDataInfomation.IsUseData", kRightsFailed, true);
-    } catch (const std::exception& e) {
-        db::ShowError(kRightsFailed, e.what());
-    }
-    return false;
+    });
 }
 
 }  // namespace

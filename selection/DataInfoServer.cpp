@@ -7,7 +7,7 @@
 #include "common/AppEnvironment.h"
 #include "common/Date.h"
 #include "common/TextCase.h"
-#include "db/OwnTransaction.h"
+#include "db/ErrorBoundary.h"
 #include "db/TDM.h"
 #include "selection/DataFacts.h"
 #include "selection/DataInfomation.h"
@@ -49,32 +49,25 @@ TDataInfomationRec LockedRec(const db::Query& query) {
 // question is reported and counts as no lock.
 bool ReadLock(const std::string& folder, TDataInfomationRec& rec) {
     db::TDM& dm = db::DM();
-    try {
-        db::OwnTransaction own(dm.IBTransactionDEF);
-        own.Start();
-        db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                        std::string("SELECT D.DATALOCK,O.OPCODE,O.OPNAME,D.ENTTEXT,D.DATACODE,"
-                                    "D.DATATYPE,D.CODETYPE,D.SHOUGOU,D.NENDO,D.KISHU,D.KIMATU,"
-                                    "D.TANTOU,D.UPDATE_LOCK,D.VER_TEXT FROM ") +
-                            CatalogueTable(folder) +
-                            " D LEFT JOIN OPERATOR O ON (D.GROUPID=O.GROUPID AND "
-                            "D.DATALOCK=O.OPCODE) WHERE (D.DATALOCK<>0) AND "
-                            "(REPLACE(UPPER(D.PASNAME),'\\','/')=:PASNAME) AND "
-                            "(D.GROUPID=:GROUPID)");
-        query.SetString("PASNAME", ComparablePath(folder));
-        query.SetInteger("GROUPID", Env().GroupId);
-        query.Open();
-        const bool locked = query.Next();
-        if (locked) rec = LockedRec(query);
-        query.Close();
-        own.Commit();
-        return locked;
-    } catch (const db::DbError& e) {
-        dm.ReportDbError(e, "TDataInfomation.ReadIniFile", kLockReadFailed, true);
-    } catch (const std::exception& e) {
-        db::ShowError(kLockReadFailed, e.what());
-    }
-    return false;
+    return db::GuardedIn(
+        dm.IBTransactionDEF, {"TDataInfomation.ReadIniFile", kLockReadFailed, true}, false, [&] {
+            db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                            std::string("SELECT D.DATALOCK,O.OPCODE,O.OPNAME,D.ENTTEXT,D.DATACODE,"
+                                        "D.DATATYPE,D.CODETYPE,D.SHOUGOU,D.NENDO,D.KISHU,D.KIMATU,"
+                                        "D.TANTOU,D.UPDATE_LOCK,D.VER_TEXT FROM ") +
+                                CatalogueTable(folder) +
+                                " D LEFT JOIN OPERATOR O ON (D.GROUPID=O.GROUPID AND "
+                                "D.DATALOCK=O.OPCODE) WHERE (D.DATALOCK<>0) AND "
+                                "(REPLACE(UPPER(D.PASNAME),'\\','/')=:PASNAME) AND "
+                                "(D.GROUPID=:GROUPID)");
+            query.SetString("PASNAME", ComparablePath(folder));
+            query.SetInteger("GROUPID", Env().GroupId);
+            query.Open();
+            const bool locked = query.Next();
+            if (locked) rec = LockedRec(query);
+            query.Close();
+            return locked;
+        });
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // (data list name, update prohibition) into the user database.
 
 #include "common/TextCase.h"
-#include "db/OwnTransaction.h"
+#include "db/ErrorBoundary.h"
 #include "db/TDM.h"
 #include "platform/NetworkPath.h"
 #include "selection/Blanks.h"
@@ -56,25 +56,17 @@ bool TDataInfomation::UpdateDataInfomation(const std::string& server, const std:
                                            const TDataInfomationRec& rec) {
     db::TDM& dm = db::DM();
     if (!dm.fnAccDatConnected(server, folder, false)) return false;
-    bool updated = false;
-    try {
-        db::OwnTransaction own(dm.IBTransactionDAT);
-        own.Start();
-        std::string name = TrimControls(rec.DataListName);
-        if (name.empty()) name = StoredDataListName(dm);
-        name = TrimBlanks(CutToSjisBytes(name, kDataListNameBytes));
-        db::Query update(dm.IBDatabaseDAT, dm.IBTransactionDAT,
-                         "UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,DATALOCK=:DATALOCK WHERE REC=1");
-        update.SetString("ENTTEXT", name);
-        update.SetInteger("DATALOCK", rec.UpdateLock);
-        update.ExecSQL();
-        own.Commit();
-        updated = true;
-    } catch (const db::DbError& e) {
-        dm.ReportDbError(e, "TDataInfomation.UpdateDataInfomation", kUpdateFailed, false);
-    } catch (const std::exception& e) {
-        db::ShowError(kUpdateFailed, e.what());
-    }
+    const bool updated = db::GuardedIn(
+        dm.IBTransactionDAT, {"TDataInfomation.UpdateDataInfomation", kUpdateFailed}, [&] {
+            std::string name = TrimControls(rec.DataListName);
+            if (name.empty()) name = StoredDataListName(dm);
+            name = TrimBlanks(CutToSjisBytes(name, kDataListNameBytes));
+            db::Query update(dm.IBDatabaseDAT, dm.IBTransactionDAT,
+                             "UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,DATALOCK=:DATALOCK WHERE REC=1");
+            update.SetString("ENTTEXT", name);
+            update.SetInteger("DATALOCK", rec.UpdateLock);
+            update.ExecSQL();
+        });
     dm.AccDatRelease(folder, false, false);
     return updated;
 }

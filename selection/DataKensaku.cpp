@@ -1,6 +1,8 @@
 #include "selection/DataKensaku.h"
 
-#include "db/OwnTransaction.h"
+#include <optional>
+
+#include "db/ErrorBoundary.h"
 #include "db/TDM.h"
 
 namespace kerna {
@@ -53,24 +55,13 @@ void InsertEmpty(db::TDM& dm, const TDataKensakuRec& key) {
 bool RunUpdate(const TDataKensakuRec& rec, const std::string& sql, bool whole,
                const char* location) {
     db::TDM& dm = db::DM();
-    db::OwnTransaction own(dm.IBTransactionDEF);
-    try {
-        own.Start();
+    return db::GuardedIn(dm.IBTransactionDEF, {location, kUpdateFailed, true}, [&] {
         db::Query update(dm.IBDatabaseDEF, dm.IBTransactionDEF, sql);
         BindKey(update, rec);
         BindSort(update, rec);
         if (whole) BindConditions(update, rec);
         update.ExecSQL();
-        own.Commit();
-        return true;
-    } catch (const db::DbError& e) {
-        own.Rollback();
-        dm.ReportDbError(e, location, kUpdateFailed, true);
-    } catch (const std::exception& e) {
-        own.Rollback();
-        db::ShowError(kUpdateFailed, e.what());
-    }
-    return false;
+    });
 }
 
 }  // namespace
@@ -98,45 +89,40 @@ int StoredSortCol(int gridColumn) {
 
 bool SelectKensakuRecord(TDataKensakuRec& rec) {
     db::TDM& dm = db::DM();
-    db::OwnTransaction own(dm.IBTransactionDEF);
-    try {
-        own.Start();
-        db::Query q(dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                    "SELECT JYOKENUSE,DATATYPE,CODETYPE,DATACODE,DATANAME,TANTO,DATAVER,"
-                    "SEIHINNAME,SORTCOL,SORTTYPE FROM KENSAKUJYOKEN "
-                    "WHERE (OPCODE=:OPCODE)AND(LISTTYPE=:LISTTYPE)");
-        BindKey(q, rec);
-        q.Open();
-        TDataKensakuRec read;
-        read.OpCode = rec.OpCode;
-        read.ListType = rec.ListType;
-        if (q.Next()) {
-            read.Active = q.AsInteger("JYOKENUSE");
-            read.DataType = q.AsInteger("DATATYPE");
-            read.CodeType = q.AsInteger("CODETYPE");
-            read.Code = q.AsString("DATACODE");
-            read.Name = q.AsString("DATANAME");
-            read.Tanto = q.AsInteger("TANTO");
-            read.Version = q.AsString("DATAVER");
-            read.VersionName = q.AsString("SEIHINNAME");
-            read.SortColumn = GridSortColumn(q.AsInteger("SORTCOL"));
-            read.SortDescending = q.AsInteger("SORTTYPE") != 0;
-            q.Close();
-        } else {
-            q.Close();
-            InsertEmpty(dm, read);
-        }
-        own.Commit();
-        rec = read;
-        return true;
-    } catch (const db::DbError& e) {
-        own.Rollback();
-        dm.ReportDbError(e, "TDataListKensakuBox.SelectRecord", kSelectFailed, true);
-    } catch (const std::exception& e) {
-        own.Rollback();
-        db::ShowError(kSelectFailed, e.what());
-    }
-    return false;
+    const db::Failure failure("TDataListKensakuBox.SelectRecord", kSelectFailed, true);
+    // Taken only once its transaction is committed.
+    const std::optional<TDataKensakuRec> stored =
+        db::GuardedIn(dm.IBTransactionDEF, failure, std::optional<TDataKensakuRec>(), [&] {
+            db::Query q(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                        "SELECT JYOKENUSE,DATATYPE,CODETYPE,DATACODE,DATANAME,TANTO,DATAVER,"
+                        "SEIHINNAME,SORTCOL,SORTTYPE FROM KENSAKUJYOKEN "
+                        "WHERE (OPCODE=:OPCODE)AND(LISTTYPE=:LISTTYPE)");
+            BindKey(q, rec);
+            q.Open();
+            TDataKensakuRec read;
+            read.OpCode = rec.OpCode;
+            read.ListType = rec.ListType;
+            if (q.Next()) {
+                read.Active = q.AsInteger("JYOKENUSE");
+                read.DataType = q.AsInteger("DATATYPE");
+                read.CodeType = q.AsInteger("CODETYPE");
+                read.Code = q.AsString("DATACODE");
+                read.Name = q.AsString("DATANAME");
+                read.Tanto = q.AsInteger("TANTO");
+                read.Version = q.AsString("DATAVER");
+                read.VersionName = q.AsString("SEIHINNAME");
+                read.SortColumn = GridSortColumn(q.AsInteger("SORTCOL"));
+                read.SortDescending = q.AsInteger("SORTTYPE") != 0;
+                q.Close();
+            } else {
+                q.Close();
+                InsertEmpty(dm, read);
+            }
+            return std::optional<TDataKensakuRec>(read);
+        });
+    if (!stored) return false;
+    rec = *stored;
+    return true;
 }
 
 bool UpdateKensakuRecord(const TDataKensakuRec& rec) {

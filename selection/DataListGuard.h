@@ -4,7 +4,9 @@
 // reported under "TDataSentakuListCtl." + the operation's name, or passed on when the caller
 // asked not to be told.
 
-#include "db/OwnTransaction.h"
+#include <string>
+
+#include "db/ErrorBoundary.h"
 #include "db/TDM.h"
 
 namespace kerna::datalist {
@@ -12,22 +14,9 @@ namespace kerna::datalist {
 template <typename Body>
 bool Guarded(const char* operation, const char* message, bool report, Body&& body) {
     db::TDM& dm = db::DM();
-    db::OwnTransaction own(dm.IBTransactionDEF);
-    try {
-        own.Start();
-        body(dm);
-        own.Commit();
-        return true;
-    } catch (const db::DbError& e) {
-        own.Rollback();
-        if (!report) throw;
-        dm.ReportDbError(e, std::string("TDataSentakuListCtl.") + operation, message, false);
-    } catch (const std::exception& e) {
-        own.Rollback();
-        if (!report) throw;
-        db::ShowError(message, e.what());
-    }
-    return false;
+    const db::Failure failure(std::string("TDataSentakuListCtl.") + operation, message, false,
+                              report ? db::PassOn::Nothing : db::PassOn::Everything);
+    return db::GuardedIn(dm.IBTransactionDEF, failure, [&] { body(dm); });
 }
 
 }  // namespace kerna::datalist

@@ -82,37 +82,31 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& folder, TDataLis
     if (TrimBlanks(folder).empty() || !Enabled()) return false;
     if (Mode != 0) return true;
     const bool member = row.GASSAN == kGassanMember;
-    bool ok = false;
-    try {
-        ok = datalist::Guarded("GetLocalPathToData", "", false, [&](db::TDM& dm) {
-            const char* table = member ? "CHILD_DATALIST" : "DATALIST";
-            if (FolderRowCount(dm, table, folder) > 0 || platform::IsNetworkPath(folder)) return;
-            int rec = 0;
-            std::string memberName;
-            if (!ReadWorkFolder(folder, rec, memberName) || member == memberName.empty()) return;
-            db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                            std::string("SELECT ") + datalist::kColumns + (member ? ",ROWNO" : "") +
-                                " FROM " + table + " WHERE (REC=:REC) AND (GROUPID=:GROUPID)");
-            query.SetInteger("REC", rec);
-            query.SetInteger("GROUPID", Env().GroupId);
-            query.Open();
-            datalist::RowReader reader(query);
-            TDataListRec candidate;
-            while (query.Next()) {
-                reader.Read(candidate);
-                // Only the working copy of that very row maps back to it.
-                if (datalist::SameFolder(MakeWorkFolder(candidate), folder)) {
-                    row.PASNAME = candidate.PASNAME;
-                    break;
-                }
+    // A database error is only logged; any other is shown by its own text.
+    const bool ok = datalist::Guarded("GetLocalPathToData", "", true, [&](db::TDM& dm) {
+        const char* table = member ? "CHILD_DATALIST" : "DATALIST";
+        if (FolderRowCount(dm, table, folder) > 0 || platform::IsNetworkPath(folder)) return;
+        int rec = 0;
+        std::string memberName;
+        if (!ReadWorkFolder(folder, rec, memberName) || member == memberName.empty()) return;
+        db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                        std::string("SELECT ") + datalist::kColumns + (member ? ",ROWNO" : "") +
+                            " FROM " + table + " WHERE (REC=:REC) AND (GROUPID=:GROUPID)");
+        query.SetInteger("REC", rec);
+        query.SetInteger("GROUPID", Env().GroupId);
+        query.Open();
+        datalist::RowReader reader(query);
+        TDataListRec candidate;
+        while (query.Next()) {
+            reader.Read(candidate);
+            // Only the working copy of that very row maps back to it.
+            if (datalist::SameFolder(MakeWorkFolder(candidate), folder)) {
+                row.PASNAME = candidate.PASNAME;
+                break;
             }
-            query.Close();
-        });
-    } catch (const db::DbError& e) {
-        db::DM().ReportDbError(e, "TDataSentakuListCtl.GetLocalPathToData", "", false);
-    } catch (const std::exception& e) {
-        db::ShowError(e.what(), {});
-    }
+        }
+        query.Close();
+    });
     row.WorkFolder = MakeWorkFolder(row);
     return ok;
 }

@@ -5,8 +5,8 @@
 #include "common/AppEnvironment.h"
 #include "common/MessageService.h"
 #include "common/TextCase.h"
+#include "db/ErrorBoundary.h"
 #include "db/OperatorSettings.h"
-#include "db/OwnTransaction.h"
 #include "db/TDM.h"
 #include "selection/DataListFilter.h"
 #include "selection/FolderCheck.h"
@@ -37,28 +37,21 @@ bool IsParentKind(int gassan) {
 // settings.
 void StoreLastData(const std::string& folder) {
     db::TDM& dm = db::DM();
-    db::OwnTransaction own(dm.IBTransactionDEF);
     db::OperatorSettings& settings = db::OpeInfo();
     const int reserve4 = (settings.Reserve4 & ~1) | (settings.KyoyuDataAuto ? 1 : 0);
-    try {
-        own.Start();
-        db::Query update(
-            dm.IBDatabaseDEF, dm.IBTransactionDEF,
-            "UPDATE SYSDEF SET DATADIR=:DATADIR,RESERVE4=:RESERVE4 WHERE OPCODE=:OPCODE");
-        update.SetString("DATADIR", folder);
-        update.SetInteger("RESERVE4", reserve4);
-        update.SetInt64("OPCODE", Env().OperatorKey);
-        update.ExecSQL();
-        own.Commit();
-        settings.DATADIR = folder;
-        settings.Reserve4 = reserve4;
-    } catch (const db::DbError& e) {
-        own.Rollback();
-        dm.ReportDbError(e, "TDataSentakuBox.SaveSysDef", kLastDataFailed, true);
-    } catch (const std::exception& e) {
-        own.Rollback();
-        db::ShowError(kLastDataFailed, e.what());
-    }
+    const bool stored = db::GuardedIn(
+        dm.IBTransactionDEF, {"TDataSentakuBox.SaveSysDef", kLastDataFailed, true}, [&] {
+            db::Query update(
+                dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                "UPDATE SYSDEF SET DATADIR=:DATADIR,RESERVE4=:RESERVE4 WHERE OPCODE=:OPCODE");
+            update.SetString("DATADIR", folder);
+            update.SetInteger("RESERVE4", reserve4);
+            update.SetInt64("OPCODE", Env().OperatorKey);
+            update.ExecSQL();
+        });
+    if (!stored) return;
+    settings.DATADIR = folder;
+    settings.Reserve4 = reserve4;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "common/AppEnvironment.h"
 #include "common/MessageService.h"
+#include "db/ErrorBoundary.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
 #include "selection/Blanks.h"
@@ -119,13 +120,8 @@ bool TDataSentaku::ClickLock(int gridRow) {
 
 void TDataSentaku::RefreshBegin() {
     if (!IsServer()) return;
-    try {
-        ctl_.RenumberDataList();
-    } catch (const db::DbError& e) {
-        db::DM().ReportDbError(e, "TDataSentakuBox.DataListRefresh", kRefreshFailed, true);
-    } catch (const std::exception& e) {
-        db::ShowError(kRefreshFailed, e.what());
-    }
+    db::Guarded({"TDataSentakuBox.DataListRefresh", kRefreshFailed, true},
+                [&] { ctl_.RenumberDataList(); });
     Rebuild();
 }
 

@@ -55,7 +55,7 @@ int LaunchProcess(const std::string& processName, int mode, const std::string& p
 int FormStyleOfMode(int mode);
 
 // The hourglass of a launch. The core keeps a flag; the window program installs one that shows
-// the screen's busy cursor (shell/LaunchCursorGui.h).
+// the screen's busy cursor (shell/dialogs/LaunchCursorGui.h).
 class LaunchCursor {
   public:
     virtual ~LaunchCursor() = default;

@@ -8,6 +8,7 @@
 #include "common/MessageService.h"
 #include "common/Sjis.h"
 #include "db/AccReg.h"
+#include "db/ErrorBoundary.h"
 #include "db/OwnTransaction.h"
 #include "db/TDM.h"
 #include "platform/AtomicFile.h"
@@ -73,8 +74,10 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes.str();
 }
 
-void ReportStoreError(const db::DbError& error, const std::string& location) {
-    db::DM().ReportDbError(error, location, "連動設定情報の読み書きに失敗しました。", false);
+// Only the store's own errors are told here; any other goes to the caller.
+db::Failure StoreFailure(const char* location) {
+    return {location, "連動設定情報の読み書きに失敗しました。", false,
+            db::PassOn::AllButDatabaseErrors};
 }
 
 }  // namespace
@@ -82,12 +85,10 @@ void ReportStoreError(const db::DbError& error, const std::string& location) {
 void LoadLinkageSettings(const std::string& targetKind) {
     if (!UsesLinkageSettings(targetKind)) return;
     std::string text;
-    try {
+    db::Guarded(StoreFailure("LoadLinkageSettings"), [&] {
         MoveLegacySettings();
         db::ReadAccRegBlob(kGroup, kKey, text);
-    } catch (const db::DbError& e) {
-        ReportStoreError(e, "LoadLinkageSettings");
-    }
+    });
     const std::string path = KrRendoIniPath();
     try {
         platform::UpdateFileAtomically(path, Utf8ToCp932(text));
@@ -101,11 +102,8 @@ void LoadLinkageSettings(const std::string& targetKind) {
 void SaveLinkageSettings(const std::string& targetKind) {
     if (!UsesLinkageSettings(targetKind)) return;
     const std::string text = Cp932ToUtf8(ReadWholeFile(KrRendoIniPath()));
-    try {
-        db::WriteAccRegBlob(kGroup, kKey, kMemo, text);
-    } catch (const db::DbError& e) {
-        ReportStoreError(e, "SaveLinkageSettings");
-    }
+    db::Guarded(StoreFailure("SaveLinkageSettings"),
+                [&] { db::WriteAccRegBlob(kGroup, kKey, kMemo, text); });
 }
 
 }  // namespace kerna

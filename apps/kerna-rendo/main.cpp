@@ -18,15 +18,15 @@
 #include "db/TDM.h"
 #include "platform/NamedLock.h"
 #include "platform/Secrets.h"
-#include "selection/DataSentakuBox.h"
-#include "shell/LaunchCursorGui.h"
+#include "selection/dialogs/DataSentakuBox.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminalMessages.h"
+#include "shell/dialogs/LaunchCursorGui.h"
 #include "ui/FocusMarkStyle.h"
 #include "ui/QtMessageService.h"
 #include "ui/QtTranslations.h"
-#include "wizard/Form1.h"
-#include "wizard/OffThreadWork.h"
+#include "wizard/dialogs/Form1.h"
+#include "wizard/dialogs/OffThreadWork.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <regex>
+#include <stdexcept>
 
 #include "common/AppEnvironment.h"
+#include "db/ErrorBoundary.h"
 #include "db/TDM.h"
 #include "tests/db/DbFixtures.h"
 #include "tests/support/FbDatabase.h"
@@ -484,6 +486,97 @@ TEST_F(TDMTest, ShowErrorFormsTheDetailBlock) {
     EXPECT_EQ(messages_.Shown()[1].kind, MsgKind::Warning);
 }
 
+// The error boundary every database operation runs in: what it started is rolled back, the
+// failure told once under its location and message, the neutral result given back.
+TEST_F(TDMTest, TheErrorBoundaryRollsBackWhatItStartedAndTellsTheFailureOnce) {
+    ASSERT_TRUE(DM().fnAccDefConnected());
+    const int result =
+        GuardedIn(DM().IBTransactionDEF,
+                  {"Test.InsertThenFail", "テストの書き込みに失敗しました。"}, -1, [&] {
+                      Query insert(DM().IBDatabaseDEF, DM().IBTransactionDEF,
+                                   "INSERT INTO LOGONUSERLIST (OPCODE, PCNAME, LOGONTIME) "
+                                   "VALUES (7, 'PC-KERNA', CURRENT_TIMESTAMP)");
+                      insert.ExecSQL();
+                      Query(DM().IBDatabaseDEF, DM().IBTransactionDEF,
+                            "SELECT NOSUCHCOLUMN FROM LOGONUSERLIST")
+                          .Open();
+                      return 1;
+                  });
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(DM().IBTransactionDEF.InTransaction());
+    EXPECT_EQ(CountRows("SELECT COUNT(*) FROM LOGONUSERLIST WHERE OPCODE=7"), 0);
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    const std::string& text = messages_.Shown()[0].text;
+    EXPECT_TRUE(
+        text.starts_with("テストの書き込みに失敗しました。\r\r[詳細情報]\rIBXエラーコード:"))
+        << text;
+    EXPECT_EQ(messages_.Shown()[0].kind, MsgKind::Error);
+    EXPECT_TRUE(Lines(LastErrorText()).at(1).starts_with("Error=Test.InsertThenFail ["))
+        << LastErrorText();
+
+    // A transaction its caller owns stays open with its work when the operation succeeds.
+    DM().IBTransactionDEF.StartTransaction();
+    EXPECT_TRUE(GuardedIn(DM().IBTransactionDEF, {"Test.Insert"}, [&] {
+        Query(DM().IBDatabaseDEF, DM().IBTransactionDEF,
+              "INSERT INTO LOGONUSERLIST (OPCODE, PCNAME, LOGONTIME) VALUES (8, 'PC-KERNA', "
+              "CURRENT_TIMESTAMP)")
+            .ExecSQL();
+    }));
+    ASSERT_TRUE(DM().IBTransactionDEF.InTransaction());
+    DM().IBTransactionDEF.Commit();
+    EXPECT_EQ(CountRows("SELECT COUNT(*) FROM LOGONUSERLIST WHERE OPCODE=8"), 1);
+    EXPECT_EQ(messages_.Shown().size(), 1u);
+}
+
+TEST_F(TDMTest, TheErrorBoundaryShowsOtherErrorsWithTheMessageOrByTheirOwnText) {
+    const auto fails = []() -> int { throw std::runtime_error("ファイルがありません"); };
+    EXPECT_EQ(Guarded({"Test.Plain", "読み込みに失敗しました。"}, 5, fails), 5);
+    EXPECT_EQ(Guarded({"Test.Plain"}, 6, fails), 6);
+    ASSERT_EQ(messages_.Shown().size(), 2u);
+    EXPECT_EQ(messages_.Shown()[0].text,
+              "読み込みに失敗しました。\r\r[詳細情報]\rファイルがありません");
+    EXPECT_EQ(messages_.Shown()[1].text, "ファイルがありません");
+    // Neither is a database error: nothing is logged.
+    EXPECT_FALSE(std::filesystem::exists(Env().LogDir + "/ErrFbAccess.log"));
+}
+
+TEST_F(TDMTest, TheErrorBoundaryPassesOnWhatItsCallerHandles) {
+    const DbError lost("connection lost", kIscNetworkError, -902);
+    const DbError failed("no such table", 335544580, -204);
+    const std::runtime_error other("not the database's");
+    struct Case {
+        PassOn passOn;
+        const std::exception* error;
+        bool passedOn;
+    } cases[] = {
+        {PassOn::Nothing, &lost, false},
+        {PassOn::Nothing, &other, false},
+        {PassOn::LostConnection, &lost, true},
+        {PassOn::LostConnection, &failed, false},
+        {PassOn::Everything, &failed, true},
+        {PassOn::Everything, &other, true},
+        {PassOn::AllButDatabaseErrors, &other, true},
+        {PassOn::AllButDatabaseErrors, &failed, false},
+    };
+    for (const Case& c : cases) {
+        const auto rethrow = [&c] {
+            if (const auto* db = dynamic_cast<const DbError*>(c.error)) throw *db;
+            throw std::runtime_error(c.error->what());
+        };
+        bool passed = false;
+        try {
+            EXPECT_FALSE(Guarded({"Test.PassOn", {}, false, c.passOn}, rethrow));
+        } catch (const std::exception& e) {
+            passed = true;
+            EXPECT_STREQ(e.what(), c.error->what());
+        }
+        EXPECT_EQ(passed, c.passedOn) << static_cast<int>(c.passOn) << " " << c.error->what();
+    }
+    // A failure passed on is left untold.
+    EXPECT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(Lines(LogText()).size(), 6u);
+}
+
 }  // namespace
 }  // namespace kerna::db
 
@@ -511,6 +604,5 @@ TEST_F(TDMTest, ServerThatDoesNotAnswerIsLoggedAndTheModuleStaysUsable) {
     Env().ServerHost.clear();
     EXPECT_TRUE(DM().fnAccDefConnected({}, true));
 }
-
 }  // namespace
 }  // namespace kerna::db

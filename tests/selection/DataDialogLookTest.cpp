@@ -16,7 +16,7 @@
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
 #include "selection/DataSentaku.h"
-#include "selection/DataSentakuBox.h"
+#include "selection/dialogs/DataSentakuBox.h"
 #include "shell/AppInfo.h"
 #include "shell/ProcessLauncher.h"
 #include "tests/selection/SelectionWindow.h"

@@ -17,7 +17,7 @@
 #include "db/Firebird.h"
 #include "db/TDM.h"
 #include "selection/DataSentaku.h"
-#include "selection/DataSentakuBox.h"
+#include "selection/dialogs/DataSentakuBox.h"
 #include "shell/ProcessLauncher.h"
 #include "tests/support/ModalDriver.h"
 

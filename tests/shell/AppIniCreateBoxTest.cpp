@@ -12,9 +12,9 @@
 
 #include "common/AppEnvironment.h"
 #include "platform/HostNames.h"
-#include "shell/AppIniCreateBox.h"
-#include "shell/HostPickerDialog.h"
-#include "shell/LogonBox.h"
+#include "shell/dialogs/AppIniCreateBox.h"
+#include "shell/dialogs/HostPickerDialog.h"
+#include "shell/dialogs/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
 #include "tests/support/ModalDriver.h"
 

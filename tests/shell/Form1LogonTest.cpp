@@ -18,12 +18,12 @@
 #include "db/Gengo.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
-#include "shell/LogonBox.h"
+#include "shell/dialogs/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScopedEnv.h"
-#include "wizard/Form1.h"
+#include "wizard/dialogs/Form1.h"
 
 namespace kerna {
 namespace {

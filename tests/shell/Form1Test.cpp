@@ -7,12 +7,12 @@
 #include <QPushButton>
 
 #include "platform/CallerChannel.h"
-#include "shell/LogonBox.h"
+#include "shell/dialogs/LogonBox.h"
 #include "taxdata/hj21.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestInstallation.h"
-#include "wizard/Form1.h"
+#include "wizard/dialogs/Form1.h"
 
 namespace kerna {
 namespace {

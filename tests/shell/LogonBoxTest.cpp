@@ -15,7 +15,7 @@
 #include "common/AppEnvironment.h"
 #include "db/TDM.h"
 #include "shell/Logon.h"
-#include "shell/LogonBox.h"
+#include "shell/dialogs/LogonBox.h"
 #include "tests/shell/LogonFixture.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ModalDriver.h"

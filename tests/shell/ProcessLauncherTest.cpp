@@ -7,8 +7,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "shell/LaunchCursorGui.h"
 #include "shell/ProcessLauncher.h"
+#include "shell/dialogs/LaunchCursorGui.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace kerna {

@@ -18,7 +18,7 @@
 
 #include "common/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
-#include "wizard/OffThreadWork.h"
+#include "wizard/dialogs/OffThreadWork.h"
 
 namespace kerna {
 namespace {

@@ -26,7 +26,7 @@
 #include "db/Gengo.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
-#include "shell/LogonBox.h"
+#include "shell/dialogs/LogonBox.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
 #include "tests/support/ModalDriver.h"
@@ -35,8 +35,8 @@
 #include "tests/support/TempDir.h"
 #include "ui/TxKikanPanel16.h"
 #include "ui/TxWizard.h"
-#include "wizard/Form1.h"
-#include "wizard/JiyuuSentakuDialog.h"
+#include "wizard/dialogs/Form1.h"
+#include "wizard/dialogs/JiyuuSentakuDialog.h"
 
 namespace kerna::test {
 

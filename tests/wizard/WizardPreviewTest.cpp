@@ -11,7 +11,7 @@
 #include "tests/wizard/WizardDriver.h"
 #include "wizard/Manifest.h"
 #include "wizard/StatementsPreview.h"
-#include "wizard/StatementsViewDialog.h"
+#include "wizard/dialogs/StatementsViewDialog.h"
 
 namespace kerna {
 namespace {

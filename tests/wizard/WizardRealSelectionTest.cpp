@@ -5,8 +5,8 @@
 #include <QTableView>
 
 #include "selection/DataSentaku.h"
-#include "selection/DataSentakuBox.h"
 #include "selection/DescriptorFile.h"
+#include "selection/dialogs/DataSentakuBox.h"
 #include "tests/wizard/WizardDriver.h"
 
 namespace kerna {

@@ -1,4 +1,4 @@
-#include "selection/DataPlaceBox.h"
+#include "selection/dialogs/DataPlaceBox.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "selection/DataDialogLook.h"
+#include "selection/dialogs/DataDialogLook.h"
 #include "ui/WindowPlacement.h"
 
 namespace kerna {

@@ -1,4 +1,4 @@
-#include "selection/DataShosaiBox.h"
+#include "selection/dialogs/DataShosaiBox.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,8 +11,8 @@
 
 #include "common/Date.h"
 #include "db/DataSettings.h"
-#include "selection/DataDialogLook.h"
 #include "selection/DataState.h"
+#include "selection/dialogs/DataDialogLook.h"
 #include "ui/WindowPlacement.h"
 
 namespace kerna {

@@ -1,4 +1,4 @@
-#include "wizard/JiyuuSentakuDialog.h"
+#include "wizard/dialogs/JiyuuSentakuDialog.h"
 
 #include <QHeaderView>
 #include <QLabel>

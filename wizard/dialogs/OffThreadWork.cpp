@@ -1,4 +1,4 @@
-#include "wizard/OffThreadWork.h"
+#include "wizard/dialogs/OffThreadWork.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "selection/SharedAreaBox.h"
+#include "selection/dialogs/SharedAreaBox.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/MessageService.h"
-#include "selection/DataDialogLook.h"
 #include "selection/DescriptorFile.h"
+#include "selection/dialogs/DataDialogLook.h"
 #include "ui/WindowPlacement.h"
 
 namespace kerna {

@@ -1,4 +1,4 @@
-#include "shell/LaunchCursorGui.h"
+#include "shell/dialogs/LaunchCursorGui.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "wizard/Form1.h"
+#include "wizard/dialogs/Form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,22 +25,23 @@
 #include "selection/SharedTransfer.h"
 #include "shell/AppInfo.h"
 #include "shell/Logon.h"
-#include "shell/LogonBox.h"
 #include "shell/ProcessLauncher.h"
+#include "shell/dialogs/LogonBox.h"
 #include "taxdata/hj21.h"
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
 #include "ui/TxWizard.h"
 #include "wizard/CorporateExporter.h"
 #include "wizard/DataOpen.h"
+#include "wizard/DataSelection.h"
 #include "wizard/FinishRun.h"
 #include "wizard/LinkageSettings.h"
 #include "wizard/Manifest.h"
-#include "wizard/OffThreadWork.h"
 #include "wizard/PageRules.h"
 #include "wizard/StatementsPreview.h"
-#include "wizard/StatementsViewDialog.h"
 #include "wizard/SummaryText.h"
+#include "wizard/dialogs/OffThreadWork.h"
+#include "wizard/dialogs/StatementsViewDialog.h"
 
 namespace kerna {
 namespace {
@@ -274,42 +275,18 @@ int TForm1::SelectData(int /*mode*/, bool openDialog) {
     env.DataVersion.clear();
     SavedDataDir = env.CurrentDataDir;
     const std::string params = SelectionParameters(state_.Exporter->DataKindFilter);
-    int result = 0;
-    for (bool firstPass = true;; firstPass = false) {
-        if (openDialog || !firstPass) {
-            result = LaunchProcess(kSelectionProcess, kModalLaunch, params) == 1 ? 1 : 0;
-            // A cancel in the first pass keeps the data chosen before and opens it again.
-            if (result == 0 && !firstPass) env.CurrentDataDir = SavedDataDir;
-        }
-        if (TrimBlanks(env.CurrentDataDir).empty()) return result;
-        bool again = false;
-        if (!SharedPathFound(again)) {
-            if (!again) {
-                env.CurrentDataDir.clear();
-                return 0;
-            }
-            env.CurrentDataDir = SavedDataDir;
-            continue;
-        }
-        // A failed fetch opens the selection again on the shared row, so the user sees which
-        // data it was; a cancel there still goes back to the data chosen before.
-        std::string sharedRow;
-        if (FetchSharedData(&sharedRow) != 1) {
-            env.CurrentDataDir = sharedRow.empty() ? SavedDataDir : sharedRow;
-            continue;
-        }
-        DataOpenResult opened = DataOpenResult::Stopped;
-        {
-            xAnimeProgressDialog1->SetCaption("接続中");
-            xAnimeProgressDialog1->SetInfoLabel("会計データに接続中です…");
-            ui::ProgressGuard progress(*xAnimeProgressDialog1, this);
-            opened = OpenSelectedData(state_.Exporter->RequiredVersion, DataConnected);
-        }
-        if (opened == DataOpenResult::Opened) return result;
-        if (opened == DataOpenResult::Stopped) return 0;
-        // Refused and released: the data goes back to the shared server before the next pass.
-        StoreSharedData();
-    }
+    SelectionSteps steps;
+    steps.runSelection = [&] { return LaunchProcess(kSelectionProcess, kModalLaunch, params); };
+    steps.sharedPathFound = [this](bool& again) { return SharedPathFound(again); };
+    steps.fetchShared = [this](std::string& sharedRow) { return FetchSharedData(&sharedRow); };
+    steps.openData = [this] {
+        xAnimeProgressDialog1->SetCaption("接続中");
+        xAnimeProgressDialog1->SetInfoLabel("会計データに接続中です…");
+        ui::ProgressGuard progress(*xAnimeProgressDialog1, this);
+        return OpenSelectedData(state_.Exporter->RequiredVersion, DataConnected);
+    };
+    steps.storeShared = [this] { StoreSharedData(); };
+    return RunDataSelection(openDialog, SavedDataDir, steps);
 }
 
 bool TForm1::AcceptDataPage() {

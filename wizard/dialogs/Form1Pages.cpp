@@ -17,7 +17,7 @@
 #include "ui/TxAnimeProgressDialog.h"
 #include "ui/TxKikanPanel16.h"
 #include "ui/TxWizard.h"
-#include "wizard/Form1.h"
+#include "wizard/dialogs/Form1.h"
 
 namespace kerna {
 namespace {

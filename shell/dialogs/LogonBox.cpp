@@ -1,4 +1,4 @@
-#include "shell/LogonBox.h"
+#include "shell/dialogs/LogonBox.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,9 +13,9 @@
 
 #include "common/AppEnvironment.h"
 #include "platform/Secrets.h"
-#include "shell/AppIniCreateBox.h"
 #include "shell/ConnectionIni.h"
 #include "shell/Logon.h"
+#include "shell/dialogs/AppIniCreateBox.h"
 #include "ui/WindowPlacement.h"
 
 namespace kerna {

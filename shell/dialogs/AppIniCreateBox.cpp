@@ -1,4 +1,4 @@
-#include "shell/AppIniCreateBox.h"
+#include "shell/dialogs/AppIniCreateBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,8 +14,8 @@
 #include "platform/HostNames.h"
 #include "platform/KnownFolders.h"
 #include "shell/ConnectionIni.h"
-#include "shell/HostPickerDialog.h"
 #include "shell/Logon.h"
+#include "shell/dialogs/HostPickerDialog.h"
 #include "ui/WindowPlacement.h"
 
 namespace kerna {

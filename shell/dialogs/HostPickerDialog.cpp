@@ -1,4 +1,4 @@
-#include "shell/HostPickerDialog.h"
+#include "shell/dialogs/HostPickerDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

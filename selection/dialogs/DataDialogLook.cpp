@@ -1,4 +1,4 @@
-#include "selection/DataDialogLook.h"
+#include "selection/dialogs/DataDialogLook.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>

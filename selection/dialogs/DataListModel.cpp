@@ -1,4 +1,4 @@
-#include "selection/DataListModel.h"
+#include "selection/dialogs/DataListModel.h"
 
 #include <QBrush>
 #include <QColor>

@@ -17,9 +17,9 @@
 #include "taxdata/hj21.h"
 #include "wizard/CorporateExporter.h"
 #include "wizard/EquityAssignments.h"
-#include "wizard/Form1.h"
-#include "wizard/JiyuuSentakuDialog.h"
 #include "wizard/PageRules.h"
+#include "wizard/dialogs/Form1.h"
+#include "wizard/dialogs/JiyuuSentakuDialog.h"
 
 namespace kerna {
 namespace {

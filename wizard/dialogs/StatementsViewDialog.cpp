@@ -1,4 +1,4 @@
-#include "wizard/StatementsViewDialog.h"
+#include "wizard/dialogs/StatementsViewDialog.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "selection/VirtualKey.h"
+#include "selection/dialogs/VirtualKey.h"
 
 namespace kerna {
 namespace {

@@ -1,4 +1,4 @@
-#include "selection/DataSentakuBox.h"
+#include "selection/dialogs/DataSentakuBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,12 +20,12 @@
 #include "common/MessageService.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
-#include "selection/DataDialogLook.h"
-#include "selection/DataListModel.h"
-#include "selection/DataPlaceBox.h"
-#include "selection/DataShosaiBox.h"
-#include "selection/SharedAreaBox.h"
-#include "selection/VirtualKey.h"
+#include "selection/dialogs/DataDialogLook.h"
+#include "selection/dialogs/DataListModel.h"
+#include "selection/dialogs/DataPlaceBox.h"
+#include "selection/dialogs/DataShosaiBox.h"
+#include "selection/dialogs/SharedAreaBox.h"
+#include "selection/dialogs/VirtualKey.h"
 #include "ui/WindowPlacement.h"
 
 namespace kerna {
