@@ -172,7 +172,10 @@ void TMessageBox2::FillLines(const TMessage2InfoRec& rec) {
         const TMessage2CaptionRec& line = rec.Lines[i];
         texts_[i] = QString::fromStdString(line.Text);
         lines_[i]->SetLine(texts_[i], line.Color, QString::fromStdString(line.Link));
-        lines_[i]->setGeometry(kLineLeft, kTop + i * step, lines_[i]->sizeHint().width(), step - 4);
+        // The whole step, text at its top: an underscore or a descender drawn below the font's
+        // height would be cut off in a label only as high as the font.
+        lines_[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lines_[i]->setGeometry(kLineLeft, kTop + i * step, lines_[i]->sizeHint().width(), step);
     }
 }
 
