@@ -22,6 +22,8 @@ std::string Head(FileAction action, const std::string& path) {
             return "ファイル(" + path + ")を置き換えられませんでした。";
         case FileAction::Flush:
             return "フォルダ(" + path + ")の内容をディスクに書き出せませんでした。";
+        case FileAction::Remove:
+            return "ファイル(" + path + ")を削除できませんでした。";
     }
     return "ファイル(" + path + ")を扱えませんでした。";
 }
@@ -34,6 +36,8 @@ std::string Reason(FileAction action, const std::string& path, int error) {
             return "保存先のフォルダ(" + std::filesystem::path(path).parent_path().string() +
                    ")がありません。";
         case EISDIR:
+        // What removing a file name answers when a folder with contents stands there.
+        case ENOTEMPTY:
             return "同じ名前のフォルダがあります。";
         case ENOTDIR:
             return "保存先のパスの途中に、フォルダではなくファイルがあります。";

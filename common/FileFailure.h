@@ -10,7 +10,7 @@
 
 namespace kerna {
 
-enum class FileAction { Read, Write, CreateFolder, Replace, Flush };
+enum class FileAction { Read, Write, CreateFolder, Replace, Flush, Remove };
 
 // The lines, separated by "\r", for a failure of action on path with the system's error.
 std::string FileFailureText(FileAction action, const std::string& path, std::error_code error);

@@ -9,10 +9,15 @@
 #           box        a question open (the wizard's Cancel asks whether to end)
 #           selection  the data selection open
 #           finish     Finish running on a data of LIFECYCLE_ROWS journal lines
+#           shared     a shared transfer running: the shared data REC 8 (on the demo's file
+#                      server folder, its user database one of LIFECYCLE_ROWS journal lines plus a
+#                      file of LIFECYCLE_SHARED_MB MB that belongs to it) chosen in the selection
+#                      with the automatic fetch and store switched on there, and its fetch caught
 #   means   TERM INT HUP   the signal
 #           display        the X server ends
 #           titlebar       a click on the close button of the window's title bar (during Finish
-#                          it must be refused: Finish writes the new file, then the window closes)
+#                          it must be refused: Finish writes the new file, then the window closes;
+#                          during the fetch too: the data opens, then a second click closes it)
 #           cancel         the window's own way out (the box's OK, the logon's キャンセル, the
 #                          wizard's キャンセル and はい)
 # After each trial: the process is gone within 5 s with the expected exit code (128 + the signal;
@@ -20,18 +25,23 @@
 # run; 0 for Finish's file), a stop printed 処理を中断しました。, no logon record remains, the
 # data's descriptor is free, no temporary file remains, the output is the old file or (after
 # Finish) the complete new one, and isql opens the system database and the user database within
-# 2 s each. Prints the table state x means with the figures; exits 1 on any unclean trial.
+# 2 s each. After a shared transfer besides: no copy's temporary remains, neither copy is marked
+# 貼り付け中 (STATUS 7), the data is stored back (both copies SHARE_STATUS 1, the catalogue's
+# KYOYULOCK 0) and the server copy holds the whole journal. Prints the table state x means with
+# the figures; exits 1 on any unclean trial.
 #
 # ROUNDS (default 1) runs every trial that many times; BUILD_DIR defaults to build/, WORKDIR to a
 # new temporary folder (removed at the end unless given). Environment: LIFECYCLE_ROWS (journal
-# rows of the Finish data, default 300000), LIFECYCLE_SHARED_LOCK=1 (the machine's Firebird lock
-# folder instead of one of the test's own).
+# rows of the Finish and the shared data, default 300000), LIFECYCLE_SHARED_MB (default 192),
+# LIFECYCLE_STATES (the states to try, blank-separated; default all), LIFECYCLE_SHARED_LOCK=1 (the
+# machine's Firebird lock folder instead of one of the test's own).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 ROUNDS=${1:-1}
 BUILD_DIR=$(realpath -m -- "${2:-$ROOT/build}")
 WORKDIR=${3:-}
 ROWS=${LIFECYCLE_ROWS:-300000}
+SHARED_MB=${LIFECYCLE_SHARED_MB:-192}
 RENDO=$BUILD_DIR/apps/kerna-rendo
 END_LIMIT_MS=5000
 OPEN_LIMIT_MS=2000
@@ -61,20 +71,47 @@ if [[ ${LIFECYCLE_SHARED_LOCK:-0} != 1 ]]; then
     mkdir -p "$FIREBIRD_LOCK"
 fi
 
-# ---- the demo installations: the ordinary one, and one with a long journal for Finish
+# ---- the demo installations: the ordinary one, one with a long journal for Finish, and one
+# whose shared data is large
 
 SMALL=$WORKDIR/demo
 LARGE=$WORKDIR/demo-large
+SHARED=$WORKDIR/demo-shared
 echo "== lifecycle-test: demos in $WORKDIR (Finish on $ROWS journal rows)"
 bash "$ROOT/dbschema/make-demo" "$SMALL" >"$WORKDIR/make-demo.log" 2>&1 ||
     die "make-demo failed: $(tail -5 "$WORKDIR/make-demo.log")"
 bash "$ROOT/dbschema/make-demo" --journal-rows "$ROWS" "$LARGE" >>"$WORKDIR/make-demo.log" 2>&1 ||
     die "make-demo --journal-rows failed: $(tail -5 "$WORKDIR/make-demo.log")"
-data_dir() { echo "$1/common/Belda/Zaimu/data/0001"; }
+bash "$ROOT/dbschema/make-demo" "$SHARED" >>"$WORKDIR/make-demo.log" 2>&1 ||
+    die "make-demo failed: $(tail -5 "$WORKDIR/make-demo.log")"
+# The area of the trial's data: REC 1, or REC 8's working copy in the shared trials.
+AREA=0001
+data_dir() { echo "$1/common/Belda/Zaimu/data/$AREA"; }
 system_db() { echo "$1/common/Belda/Zaimu/data/bdaccdef.fdb"; }
 for demo in "$SMALL" "$LARGE"; do
     cp "$(data_dir "$demo")/bdacc.ini" "$demo/descriptor-free.ini"
 done
+
+# The shared data: the long journal under REC 8's name, a large file of its own beside it; kept
+# as made, for every shared trial to start from.
+SERVER_COPY=$SHARED/shared-server/BeldaData/Zaimu/data/0008
+cp "$(data_dir "$LARGE")/bdacc.fdb" "$SERVER_COPY/bdacc.fdb"
+printf '%s\n' "UPDATE ACCDEF1 SET ENTTEXT = '共有 ベルダ商事', SCODE1 = '00000008' WHERE REC = 1;" \
+    "COMMIT;" >"$WORKDIR/shared.sql"
+isql-fb -q -ch UTF8 -user SYSDBA -i "$WORKDIR/shared.sql" "$SERVER_COPY/bdacc.fdb" >/dev/null 2>&1 ||
+    die "cannot give the large data REC 8's name"
+head -c "$((SHARED_MB * 1024 * 1024))" /dev/urandom >"$SERVER_COPY/bdacc.dat"
+echo "SELECT COUNT(*) FROM SIWAKE;" >"$WORKDIR/journal.sql"
+journal_lines() {
+    timeout -s KILL 10 isql-fb -q -user SYSDBA -i "$WORKDIR/journal.sql" "$1" 2>/dev/null |
+        awk 'NF == 1 && $1 ~ /^[0-9]+$/ { print $1 }'
+}
+SHARED_LINES=$(journal_lines "$SERVER_COPY/bdacc.fdb")
+[[ -n $SHARED_LINES ]] || die "cannot count the shared data's journal"
+PRISTINE=$WORKDIR/shared-pristine
+mkdir -p "$PRISTINE"
+cp -a "$SERVER_COPY" "$PRISTINE/server"
+cp "$(system_db "$SHARED")" "$PRISTINE/bdaccdef.fdb"
 OUTDIR=$WORKDIR/out
 OUT=$OUTDIR/rec1.xml
 mkdir -p "$OUTDIR"
@@ -84,6 +121,7 @@ COUNT_SQL=$WORKDIR/count.sql
 CLEAR_SQL=$WORKDIR/clear.sql
 echo "SELECT COUNT(*) FROM RDB\$DATABASE;" >"$OPEN_SQL"
 echo "SELECT COUNT(*) FROM LOGONUSERLIST;" >"$COUNT_SQL"
+echo "SELECT KYOYULOCK FROM DATALIST WHERE REC = 8;" >"$WORKDIR/lock.sql"
 printf 'DELETE FROM LOGONUSERLIST;\nCOMMIT;\n' >"$CLEAR_SQL"
 
 # ---- the X server and the window manager, one of each per trial
@@ -197,6 +235,26 @@ to_data() {
     sleep 0.5
 }
 
+# The selection's 「共有データの取得と保管を自動化する」 on, then REC 8, its last row, chosen: its
+# fetch starts at once.
+to_shared() {
+    to_selection || return 1
+    local selection
+    selection=$(window_of "^データ選択$")
+    xdotool mousemove --window "$selection" 760 25 click 1
+    sleep 0.3
+    xdotool mousemove --window "$selection" 300 236 click 1
+    sleep 0.3
+    xdotool key Return
+    wait_window "^共有データ受信中$" 15 >/dev/null || return 1
+    # Caught while the files are being copied: a temporary of the copy is in the working folder.
+    local end=$((${EPOCHREALTIME/./} + 10000000))
+    while [[ -z $(find "$(data_dir "$SHARED")" -name '.kerna-copy-*' 2>/dev/null) ]]; do
+        ((${EPOCHREALTIME/./} < end)) || return 1
+        sleep 0.01
+    done
+}
+
 to_box() {
     to_idle || return 1
     click_main 623 415
@@ -282,7 +340,7 @@ temp_files() {
 }
 
 leftovers() {
-    find "$DEMO" "$OUTDIR" -name '*.tmp-*' -printf '%P\n' 2>/dev/null
+    find "$DEMO" "$OUTDIR" \( -name '*.tmp-*' -o -name '.kerna-copy-*' \) -printf '%P\n' 2>/dev/null
     comm -13 "$WORKDIR/temp-before" <(temp_files)
 }
 
@@ -305,19 +363,74 @@ expected_exit() {
 # is an answer to it, after which the run goes on; Finish's progress has no Cancel.
 applies() {
     case $STATE:$MEANS in
-    box:titlebar | selection:titlebar | selection:cancel | finish:cancel) return 1 ;;
+    box:titlebar | selection:titlebar | selection:cancel | finish:cancel | shared:cancel) return 1 ;;
     esac
     return 0
+}
+
+ini_value() {
+    iconv -f CP932 -t UTF-8 <"$1" 2>/dev/null | tr -d '\r' | sed -n "s/^$2=//p" | head -n 1
+}
+
+# A shared trial starts from the data as made: stored on the server, no working copy.
+reset_shared() {
+    rm -rf -- "$SERVER_COPY" "$(data_dir "$SHARED")"
+    cp -a "$PRISTINE/server" "$SERVER_COPY"
+    cp "$PRISTINE/bdaccdef.fdb" "$(system_db "$SHARED")"
+}
+
+# What a shared trial left of REC 8, as "stored" or "fetched"; the faults go into problems.
+shared_state() {
+    local server=$SERVER_COPY/bdacc.ini work lock status share wshare lines
+    work=$(data_dir "$SHARED")/bdacc.ini
+    status=$(ini_value "$server" STATUS)
+    share=$(ini_value "$server" SHARE_STATUS)
+    [[ $status == 1 ]] || problems+=("server copy STATUS ${status:-unreadable}")
+    if [[ -e $work ]]; then
+        status=$(ini_value "$work" STATUS)
+        [[ $status == 1 ]] || problems+=("working copy STATUS ${status:-unreadable}")
+        wshare=$(ini_value "$work" SHARE_STATUS)
+    fi
+    lock=$(timeout -s KILL 10 isql-fb -q -user SYSDBA -i "$WORKDIR/lock.sql" \
+        "$(system_db "$SHARED")" 2>/dev/null | awk 'NF == 1 && $1 ~ /^[0-9]+$/ { print $1 }')
+    lines=$(journal_lines "$SERVER_COPY/bdacc.fdb")
+    [[ $lines == "$SHARED_LINES" ]] ||
+        problems+=("server journal ${lines:-unreadable} lines of $SHARED_LINES")
+    if [[ $share == 1 && $lock == 0 ]]; then
+        SHARE=stored
+    elif [[ $share == 2 && $lock == 1 && $wshare == 2 ]]; then
+        SHARE=fetched
+    else
+        SHARE=mixed
+        problems+=("server SHARE_STATUS $share, working ${wshare:--}, KYOYULOCK ${lock:-unreadable}")
+    fi
+    [[ $SHARE != fetched ]] || problems+=("not stored back at the end")
+}
+
+# A refused close during the fetch: the fetch ends, the data opens, and the window still runs.
+close_after_fetch() {
+    wait_gone "^共有データ受信中$" 60 || { problems+=("the fetch did not end"); return 1; }
+    wait_gone "^接続中$" 30 || { problems+=("the data did not open"); return 1; }
+    sleep 0.5
+    kill -0 "$PID" 2>/dev/null || { problems+=("the close was not refused"); return 1; }
+    sent=${EPOCHREALTIME/./}
+    click_close
 }
 
 declare -A RESULT
 declare -a UNCLEAN=()
 
 one_trial() {
-    local problems=() rc took=0 code sent end records status left slowest file=old
+    local problems=() rc took=0 code sent end records status left slowest file=old SHARE=-
     DEMO=$SMALL
+    AREA=0001
     [[ $STATE == finish ]] && DEMO=$LARGE
-    cp "$DEMO/descriptor-free.ini" "$(data_dir "$DEMO")/bdacc.ini"
+    if [[ $STATE == shared ]]; then
+        DEMO=$SHARED
+        reset_shared
+        AREA=0008
+    fi
+    [[ $STATE == shared ]] || cp "$DEMO/descriptor-free.ini" "$(data_dir "$DEMO")/bdacc.ini"
     timeout -s KILL 10 isql-fb -q -user SYSDBA -i "$CLEAR_SQL" "$(system_db "$DEMO")" >/dev/null 2>&1
     cp "$WORKDIR/old.xml" "$OUT"
     rm -f "$OUT.manifest.json"
@@ -339,6 +452,12 @@ one_trial() {
     fi
     sent=${EPOCHREALTIME/./}
     apply_means "$MEANS"
+    # The means must find the transfer running, or the trial tried another state.
+    if [[ $STATE == shared && $MEANS != display ]]; then
+        sleep 0.1
+        [[ -n $(window_of "^共有データ受信中$") ]] || problems+=("the fetch was over before $MEANS")
+        [[ $MEANS != titlebar ]] || close_after_fetch
+    fi
     # A refused close during Finish: Finish goes on, writes, and tells so in a box.
     if [[ $STATE == finish && $MEANS == titlebar ]]; then
         if wait_window "^$BOX_TITLE$" 120 >/dev/null; then
@@ -368,6 +487,7 @@ one_trial() {
     [[ $records == 0 ]] || problems+=("logon records: ${records:-unreadable}")
     status=$(descriptor_status "$DEMO")
     [[ $status == 1 ]] || problems+=("descriptor status $status")
+    [[ $STATE != shared ]] || shared_state
     left=$(leftovers)
     [[ -z $left ]] || problems+=("temporary files: $(tr '\n' ' ' <<<"$left")")
     if cmp -s "$OUT" "$WORKDIR/old.xml"; then
@@ -388,8 +508,8 @@ one_trial() {
     fi
     local verdict=clean
     ((${#problems[@]} == 0)) || verdict=UNCLEAN
-    printf '  %-9s %-8s round %d: exit %3d in %5d ms, open %4s ms, file %s: %s%s\n' "$STATE" \
-        "$MEANS" "$ROUND" "$rc" "$took" "$slowest" "$file" "$verdict" \
+    printf '  %-9s %-8s round %d: exit %3d in %5d ms, open %4s ms, file %s, shared %s: %s%s\n' \
+        "$STATE" "$MEANS" "$ROUND" "$rc" "$took" "$slowest" "$file" "$SHARE" "$verdict" \
         "$( ((${#problems[@]})) && printf ' (%s)' "$(IFS=';'; echo "${problems[*]}")")"
     local key=$STATE:$MEANS
     local clean=${RESULT[$key.clean]:-0} runs=${RESULT[$key.runs]:-0} worst=${RESULT[$key.ms]:-0}
@@ -399,7 +519,7 @@ one_trial() {
     [[ $verdict == clean ]] || UNCLEAN+=("$key round $ROUND: ${problems[*]}")
 }
 
-STATES=(startup logon idle data box selection finish)
+read -r -a STATES <<<"${LIFECYCLE_STATES:-startup logon idle data box selection finish shared}"
 MEANS_ALL=(TERM INT HUP display titlebar cancel)
 echo "== trials ($ROUNDS round(s))"
 for ((ROUND = 1; ROUND <= ROUNDS; ROUND++)); do

@@ -47,8 +47,8 @@ KILL_TEST_ROWS=5000 "${WITH_GROUP[@]}" bash "$ROOT/scripts/kill-test.sh" 20 "$BU
 
 # kerna-rendo on a real X server (Xvfb and openbox), driven by xdotool into each state and ended
 # by each means (SIGTERM, SIGINT, SIGHUP, the display lost, the title bar's close, Cancel): each
-# trial ends in time with the closing steps done and leaves the databases open to others (the
-# full run: scripts/lifecycle-test.sh with 3 rounds).
+# trial ends in time with the closing steps done, a shared data stored back whole, and leaves
+# the databases open to others (the full run: scripts/lifecycle-test.sh with 3 rounds).
 echo "== lifecycle test"
 "${WITH_GROUP[@]}" bash "$ROOT/scripts/lifecycle-test.sh" 1 "$BUILD_DIR" || failed+=("lifecycle-test")
 

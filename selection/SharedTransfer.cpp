@@ -258,6 +258,13 @@ class ProgressScope {
         open_ = false;
     }
     CopyProgress KeepAlive() const { return progress_.KeepAlive; }
+    void Run(const std::function<void()>& transfer) const {
+        if (progress_.Run) {
+            progress_.Run(transfer);
+        } else {
+            transfer();
+        }
+    }
 
   private:
     const SharedProgress& progress_;
@@ -459,9 +466,11 @@ int FetchSharedData(bool automatic, TDataSentakuListCtl& list, TDataInfomation& 
     {
         ProgressScope scope(progress, "共有データ受信中", "共有データから受信中…");
         try {
-            TDataSentakuRec row;
-            GetSharedRow(list, env.CurrentDataDir, row);
-            answer = FetchSharedRow(list, descriptor, row, true, scope.KeepAlive());
+            scope.Run([&] {
+                TDataSentakuRec row;
+                GetSharedRow(list, env.CurrentDataDir, row);
+                answer = FetchSharedRow(list, descriptor, row, true, scope.KeepAlive());
+            });
         } catch (const std::exception& e) {
             scope.Close();
             ShowMessage(MsgKind::Warning, e.what());
@@ -492,13 +501,18 @@ int StoreSharedData(TDataSentakuListCtl& list, TDataInfomation& descriptor,
     if (netDrive != 1 || kyoyuLock != 1) return 1;
     ProgressScope scope(progress, "共有データ送信中", "共有データへ送信中…");
     try {
-        TDataSentakuRec row;
-        GetSharedRow(list, env.CurrentDataDir, row);
-        db::TDM& dm = db::DM();
-        bool sound = dm.VerifyData({}, WorkOf(row), false, true);
-        for (const TDataListRec& member : row.Child) {
-            sound = dm.VerifyData({}, WorkOf(member), false, true) && sound;
-        }
+        bool sound = true;
+        int answer = 0;
+        scope.Run([&] {
+            TDataSentakuRec row;
+            GetSharedRow(list, env.CurrentDataDir, row);
+            db::TDM& dm = db::DM();
+            sound = dm.VerifyData({}, WorkOf(row), false, true);
+            for (const TDataListRec& member : row.Child) {
+                sound = dm.VerifyData({}, WorkOf(member), false, true) && sound;
+            }
+            if (sound) answer = StoreSharedRow(list, descriptor, row, true, scope.KeepAlive());
+        });
         if (!sound) {
             scope.Close();
             ShowMessage(MsgKind::Information,
@@ -507,7 +521,7 @@ int StoreSharedData(TDataSentakuListCtl& list, TDataInfomation& descriptor,
                             kBackupNote);
             return 0;
         }
-        return StoreSharedRow(list, descriptor, row, true, scope.KeepAlive());
+        return answer;
     } catch (const std::exception& e) {
         scope.Close();
         ShowMessage(MsgKind::Warning, e.what());

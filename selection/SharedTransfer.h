@@ -25,11 +25,14 @@ class ESharedTransferError : public std::runtime_error {
 };
 
 // The progress window of a wizard-side step (caption, information line), kept alive between
-// copy blocks and closed in every case. Unset members are skipped.
+// copy blocks and closed in every case. Unset members are skipped. Run, when set, runs the
+// transfer between Show and Close (the wizard: on a thread of its own, so that the end of the
+// process waits for a transfer instead of tearing it down half-written); unset, it runs here.
 struct SharedProgress {
     std::function<void(const std::string& caption, const std::string& info)> Show;
     std::function<void()> KeepAlive;
     std::function<void()> Close;
+    std::function<void(const std::function<void()>& transfer)> Run;
 };
 
 // 1 fetched; 0 failed (the working copy as it was); -1 refused: another operator holds it,

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "common/AppEnvironment.h"
+#include "common/FileFailure.h"
 #include "common/PeriodModel.h"
 #include "db/Firebird.h"
 #include "db/TDM.h"
@@ -314,7 +315,7 @@ void RemoveManifest(const std::string& xmlPath) {
     std::error_code error;
     std::filesystem::remove(ManifestPath(xmlPath), error);
     if (error) {
-        throw std::runtime_error("cannot remove " + ManifestPath(xmlPath) + ": " + error.message());
+        throw std::runtime_error(FileFailureText(FileAction::Remove, ManifestPath(xmlPath), error));
     }
 }
 

@@ -83,7 +83,8 @@ std::optional<Manifest> ReadManifest(const std::string& xmlPath, std::string* er
 // Writes the manifest beside xmlPath in one step (temporary file, flushed, renamed); throws
 // std::runtime_error naming the path on failure.
 void WriteManifest(const std::string& xmlPath, const Manifest& manifest);
-// Removes the manifest beside xmlPath, if any, before that file is written again.
+// Removes the manifest beside xmlPath, if any, before that file is written again; a failure is
+// thrown as std::runtime_error with the user's text (FileFailureText of a removal).
 void RemoveManifest(const std::string& xmlPath);
 
 // The fingerprint of the opened data (the database module's user database connection).

@@ -109,14 +109,12 @@ void LeaveWithoutEngineHandlers() {
     std::_Exit(StoppedExit());
 }
 
-// After a stop the statement running has been cancelled; once the work under the progress
-// dialog has returned, a box still open (a start-up error, the logon, a question, the data
-// selection) is dismissed with its cautious answer, and the window closes through its closing
-// steps. While the interface thread is idle (no work between database calls) the attachments it
-// has connected are kept watched.
+// After a stop the statement running has been cancelled; a box still open (a start-up error,
+// the logon, a question, the data selection, a box of the long work) is dismissed with its
+// cautious answer, and the window closes through its closing steps. Under long work the window
+// is disabled and refuses that close; the work's own end closes it. While the interface thread
+// is idle (no work between database calls) the attachments it has connected are kept watched.
 void CloseWhenStopped(QWidget& form) {
-    const QWidget* progress = form.findChild<QWidget*>("xAnimeProgressDialog1");
-    if (progress && progress->isVisible()) return;
     const bool module = kerna::db::DMCreated();
     if (module && !engineHandlersFollowed && kerna::db::DM().IBDatabaseDEF.Connected()) {
         // The engine, loaded by the first attachment, has registered its exit handlers by now.

@@ -437,7 +437,7 @@ SharedProgress TDataSentakuBox::SharedProgressWindow() {
                 progress_.SetCancelBtnShow(false);
                 progress_.ShowProgress(this);
             },
-            [this] { progress_.KeepAlive(); }, [this] { progress_.CloseProgress(); }};
+            [this] { progress_.KeepAlive(); }, [this] { progress_.CloseProgress(); }, nullptr};
 }
 
 void TDataSentakuBox::ShareGetClick() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/AppEnvironment.h"
@@ -95,7 +96,7 @@ struct ProgressLog {
         return {[this](const std::string& caption, const std::string& info) {
                     events.push_back(caption + "/" + info);
                 },
-                [this] { ++keepAlive; }, [this] { events.push_back("close"); }};
+                [this] { ++keepAlive; }, [this] { events.push_back("close"); }, nullptr};
     }
 };
 
@@ -248,6 +249,31 @@ TEST_F(SharedTransferTest, FetchAndStoreThroughTheWizardSteps) {
     // Stored: nothing more to store.
     EXPECT_EQ(StoreSharedData(list_, descriptor_, progress_.Progress()), 1);
     EXPECT_EQ(ReadFiles(serverLocal_), stored);
+}
+
+// The wizard's runner carries the whole transfer, row and files, on a thread of its own between
+// the window's show and close: what the end of the process waits for.
+TEST_F(SharedTransferTest, ARunnerCarriesTheWholeTransferOnAThreadOfItsOwn) {
+    SharedProgress progress = progress_.Progress();
+    progress.KeepAlive = nullptr;
+    progress.Run = [this](const std::function<void()>& transfer) {
+        progress_.events.push_back("run, lock " + std::to_string(KyoyuLock()));
+        std::thread worker(transfer);
+        worker.join();
+        progress_.events.push_back("ran, lock " + std::to_string(KyoyuLock()));
+    };
+    ASSERT_EQ(FetchSharedData(true, list_, descriptor_, progress), 1);
+    EXPECT_EQ(progress_.events, (std::vector<std::string>{"共有データ受信中/共有データから受信中…",
+                                                          "run, lock 0", "ran, lock 1", "close"}));
+    EXPECT_EQ(State(serverLocal_).ShareStatus, 2);
+    db::OpeInfo().KyoyuDataAuto = true;
+    progress_.events.clear();
+    ASSERT_EQ(StoreSharedData(list_, descriptor_, progress), 1);
+    EXPECT_EQ(progress_.events, (std::vector<std::string>{"共有データ送信中/共有データへ送信中…",
+                                                          "run, lock 1", "ran, lock 0", "close"}));
+    EXPECT_EQ(State(serverLocal_).ShareStatus, 1);
+    EXPECT_EQ(State(serverLocal_).Status, 1);
+    EXPECT_TRUE(messages_.Shown().empty());
 }
 
 TEST_F(SharedTransferTest, AutoOffRefusesADataNotFetched) {

@@ -3,7 +3,7 @@
 // translations loaded as the program loads them; the file page's refusals with the focus back in
 // the edit; a write that fails at Finish told in Japanese; the home folder as the documents
 // folder, with nothing written into the program's folder at start-up; a settings file that
-// cannot be written after a data choice.
+// cannot be written after a data choice; the old record of the file that cannot be removed.
 //
 // The data selection under "BzDataSenkaku" is a stand-in that chooses the demo's REC 1.
 
@@ -20,6 +20,7 @@
 #include "shell/ProcessLauncher.h"
 #include "tests/wizard/WizardDriver.h"
 #include "ui/QtTranslations.h"
+#include "wizard/Manifest.h"
 
 namespace kerna {
 namespace {
@@ -160,6 +161,8 @@ TEST_F(WizardLocaleTest, TheFileFieldsContextMenuSpeaksJapanese) {
 TEST_F(WizardLocaleTest, TheFilePageRefusesBlanksAndFoldersWithTheFocusInTheEdit) {
     ToFilePage();
     std::filesystem::create_directory(out_.File("folder"));
+    // A name typed on after the stored file's: that file stands where a folder should.
+    test::WriteFile(out_.File("stored.xml"), "old");
     auto& edit = W<QLineEdit>("Edit4a");
     const std::pair<std::string, std::string> refused[] = {
         {"   ", "中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r"},
@@ -172,6 +175,9 @@ TEST_F(WizardLocaleTest, TheFilePageRefusesBlanksAndFoldersWithTheFocusInTheEdit
         {out_.File("nodir/rec1.xml"), "中間ﾌｧｲﾙの保存先ﾌｫﾙﾀﾞ(" + out_.File("nodir") +
                                           ")が見つかりません。\r存在するﾌｫﾙﾀﾞを指定してから["
                                           "次へ]をｸﾘｯｸしてください。\r"},
+        {out_.File("stored.xml/x.xml"), "中間ﾌｧｲﾙの保存先ﾌｫﾙﾀﾞ(" + out_.File("stored.xml") +
+                                            ")が見つかりません。\r存在するﾌｫﾙﾀﾞを指定してから["
+                                            "次へ]をｸﾘｯｸしてください。\r"},
     };
     for (const auto& [name, warning] : refused) {
         W<QPushButton>("Button2").setFocus();
@@ -209,6 +215,28 @@ TEST_F(WizardLocaleTest, AWriteThatFailsAtFinishIsToldInJapaneseAndTheWindowStay
               "中間ファイル(" + file + ")を作成できませんでした。\r理由: 保存先のフォルダ(" +
                   out_.File("sub") + ")がありません。");
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The old record of the file goes before the file is written; when it cannot, the user reads
+// why in Japanese and the old file stays.
+TEST_F(WizardLocaleTest, ARecordThatCannotBeRemovedAtFinishIsToldInJapanese) {
+    ToFilePage();
+    const std::string file = out_.File("rec1.xml");
+    const std::string record = ManifestPath(file);
+    test::WriteFile(file, "old");
+    std::filesystem::create_directory(record);
+    test::WriteFile(record + "/kept", "x");
+    W<QLineEdit>("Edit4a").setText(QString::fromStdString(file));
+    Next();
+    ASSERT_EQ(Page(), "page5");
+    Next();
+    EXPECT_TRUE(form_->isVisible());
+    ASSERT_FALSE(messages_.Shown().empty());
+    EXPECT_EQ(messages_.Shown().back().kind, MsgKind::Error);
+    EXPECT_EQ(messages_.Shown().back().text,
+              "中間ファイル(" + file + ")を作成できませんでした。\rファイル(" + record +
+                  ")を削除できませんでした。\r理由: 同じ名前のフォルダがあります。");
+    EXPECT_EQ(test::ReadFile(file), "old");
 }
 
 TEST_F(WizardLocaleTest, WithoutADocumentsFolderTheHomeFolderAndNothingInTheProgramsFolder) {

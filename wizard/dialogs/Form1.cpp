@@ -210,14 +210,17 @@ void TForm1::EnsureSharedObjects() {
 
 SharedProgress TForm1::SharedProgressWindow() {
     // With the display gone no window can be shown; the transfer runs without one.
-    if (displayLost_) return {[](const std::string&, const std::string&) {}, [] {}, [] {}};
+    if (displayLost_) return {};
+    // The transfer runs off the interface thread, which keeps the window painted meanwhile: the
+    // loss of the display, noticed there, then waits for the copy instead of ending under it.
     return {[this](const std::string& caption, const std::string& info) {
                 xAnimeProgressDialog1->SetCaption(QString::fromStdString(caption));
                 xAnimeProgressDialog1->SetInfoLabel(QString::fromStdString(info));
                 xAnimeProgressDialog1->ShowProgress(this);
             },
-            [this] { xAnimeProgressDialog1->KeepAlive(); },
-            [this] { xAnimeProgressDialog1->CloseProgress(); }};
+            {},
+            [this] { xAnimeProgressDialog1->CloseProgress(); },
+            RunOffThreadVoid};
 }
 
 int TForm1::FetchSharedData(std::string* sharedRowFolder) {
