@@ -49,14 +49,14 @@ bool MayUseConnectedData(db::TDM& dm) {
 
 }  // namespace
 
-bool TDataInfomation::IsUseData(const std::string& folder) {
-    if (!UserDatabaseExists(Mode, folder)) return true;
+bool TDataInfomation::IsUseData(const std::string& dataDir) {
+    if (!UserDatabaseExists(Mode, dataDir)) return true;
     db::TDM& dm = db::DM();
     if (dm.IsExemptFromDataRights()) return true;
     // A data that cannot be opened is refused where it is opened, with its own message.
-    if (!dm.fnAccDatConnected({}, folder, false)) return true;
+    if (!dm.fnAccDatConnected({}, dataDir, false)) return true;
     const bool allowed = MayUseConnectedData(dm);
-    dm.AccDatRelease(folder, false, false);
+    dm.AccDatRelease(dataDir, false, false);
     return allowed;
 }
 

@@ -26,8 +26,8 @@ std::string ComparablePath(const std::string& path) {
 }
 
 // The standard data place's catalogue or that of the other places.
-const char* CatalogueTable(const std::string& folder) {
-    return ComparablePath(folder).find("/DATA/") != std::string::npos ? "DATALIST" : "DATALIST_EX";
+const char* CatalogueTable(const std::string& dataDir) {
+    return ComparablePath(dataDir).find("/DATA/") != std::string::npos ? "DATALIST" : "DATALIST_EX";
 }
 
 std::string DateText(const db::Query& query, const char* field) {
@@ -47,7 +47,7 @@ TDataInfomationRec LockedRec(const db::Query& query) {
 
 // True when the catalogue holds a lock on the folder, which the record then carries. A failed
 // question is reported and counts as no lock.
-bool ReadLock(const std::string& folder, TDataInfomationRec& rec) {
+bool ReadLock(const std::string& dataDir, TDataInfomationRec& rec) {
     db::TDM& dm = db::DM();
     return db::GuardedIn(
         dm.IBTransactionDEF, {"TDataInfomation.ReadIniFile", kLockReadFailed, true}, false, [&] {
@@ -55,12 +55,12 @@ bool ReadLock(const std::string& folder, TDataInfomationRec& rec) {
                             std::string("SELECT D.DATALOCK,O.OPCODE,O.OPNAME,D.ENTTEXT,D.DATACODE,"
                                         "D.DATATYPE,D.CODETYPE,D.SHOUGOU,D.NENDO,D.KISHU,D.KIMATU,"
                                         "D.TANTOU,D.UPDATE_LOCK,D.VER_TEXT FROM ") +
-                                CatalogueTable(folder) +
+                                CatalogueTable(dataDir) +
                                 " D LEFT JOIN OPERATOR O ON (D.GROUPID=O.GROUPID AND "
                                 "D.DATALOCK=O.OPCODE) WHERE (D.DATALOCK<>0) AND "
                                 "(REPLACE(UPPER(D.PASNAME),'\\','/')=:PASNAME) AND "
                                 "(D.GROUPID=:GROUPID)");
-            query.SetString("PASNAME", ComparablePath(folder));
+            query.SetString("PASNAME", ComparablePath(dataDir));
             query.SetInteger("GROUPID", Env().GroupId);
             query.Open();
             const bool locked = query.Next();
@@ -72,17 +72,17 @@ bool ReadLock(const std::string& folder, TDataInfomationRec& rec) {
 
 }  // namespace
 
-void TDataInfomation::ReadServer(const std::string& server, const std::string& folder,
+void TDataInfomation::ReadServer(const std::string& server, const std::string& dataDir,
                                  TDataInfomationRec& rec) {
-    if (ReadLock(folder, rec)) return;
+    if (ReadLock(dataDir, rec)) return;
     db::TDM& dm = db::DM();
-    if (!dm.fnAccDatConnected(server, folder, false)) {
+    if (!dm.fnAccDatConnected(server, dataDir, false)) {
         rec.Status = kDataUnreadable;
         return;
     }
     GetDataInfoRec(rec);
-    dm.AccDatRelease(folder, false, false);
-    rec.Status = dm.AccDatInConnection(1, server, false, folder) ? kDataInUse : kDataFree;
+    dm.AccDatRelease(dataDir, false, false);
+    rec.Status = dm.AccDatInConnection(1, server, false, dataDir) ? kDataInUse : kDataFree;
 }
 
 }  // namespace kerna

@@ -32,30 +32,30 @@ std::string StoredDataListName(db::TDM& dm) {
 
 }  // namespace
 
-void TDataInfomation::RefreshIniFile(const std::string& folder, const std::string& section) {
+void TDataInfomation::RefreshIniFile(const std::string& dataDir, const std::string& section) {
     if (Mode != 0) return;
     db::TDM& dm = db::DM();
     if (section.empty()) {
-        if (platform::IsNetworkPath(folder)) return;
-        if (dm.fnAccDatConnected({}, folder, true)) dm.AccDatRelease(folder, true, false);
+        if (platform::IsNetworkPath(dataDir)) return;
+        if (dm.fnAccDatConnected({}, dataDir, true)) dm.AccDatRelease(dataDir, true, false);
         return;
     }
     TDataInfomationRec rec;
     if (UpperAscii(section) == kInfoSection) {
-        if (!dm.fnAccDatConnected({}, folder, false)) return;
+        if (!dm.fnAccDatConnected({}, dataDir, false)) return;
         const bool read = GetDataInfoRec(rec);
-        dm.AccDatRelease(folder, false, false);
+        dm.AccDatRelease(dataDir, false, false);
         // Facts that could not be read must not replace those on file: a reset section would
         // wipe the name, the period and the counts that the list shows of this data.
         if (!read) return;
     }
-    WriteIniFile(folder, section, rec);
+    WriteIniFile(dataDir, section, rec);
 }
 
-bool TDataInfomation::UpdateDataInfomation(const std::string& server, const std::string& folder,
+bool TDataInfomation::UpdateDataInfomation(const std::string& server, const std::string& dataDir,
                                            const TDataInfomationRec& rec) {
     db::TDM& dm = db::DM();
-    if (!dm.fnAccDatConnected(server, folder, false)) return false;
+    if (!dm.fnAccDatConnected(server, dataDir, false)) return false;
     const bool updated = db::GuardedIn(
         dm.IBTransactionDAT, {"TDataInfomation.UpdateDataInfomation", kUpdateFailed}, [&] {
             std::string name = TrimControls(rec.DataListName);
@@ -67,7 +67,7 @@ bool TDataInfomation::UpdateDataInfomation(const std::string& server, const std:
             update.SetInteger("DATALOCK", rec.UpdateLock);
             update.ExecSQL();
         });
-    dm.AccDatRelease(folder, false, false);
+    dm.AccDatRelease(dataDir, false, false);
     return updated;
 }
 

@@ -24,14 +24,14 @@ std::string VersionText(int major, int minor1) {
 
 }  // namespace
 
-std::string UserDatabasePath(const std::string& folder) {
-    return (std::filesystem::path(folder) / Env().DataFile).string();
+std::string UserDatabasePath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / Env().DataFile).string();
 }
 
-bool UserDatabaseExists(int mode, const std::string& folder) {
-    if (mode == 0) return FileExists(UserDatabasePath(folder));
+bool UserDatabaseExists(int mode, const std::string& dataDir) {
+    if (mode == 0) return FileExists(UserDatabasePath(dataDir));
     if (mode == 1 || mode == 2)
-        return db::DM().ServerFileOperation("FExist", UserDatabasePath(folder));
+        return db::DM().ServerFileOperation("FExist", UserDatabasePath(dataDir));
     return false;
 }
 
@@ -60,26 +60,26 @@ std::string TDataInfomation::GetVerText(int major, int minor1) const {
     return text;
 }
 
-bool TDataInfomation::ReadIniFile(const std::string& server, const std::string& folder,
+bool TDataInfomation::ReadIniFile(const std::string& server, const std::string& dataDir,
                                   TDataInfomationRec& rec) {
     ClearDataInfoRec(rec);
-    if (Mode == 0) return ReadStandAlone(folder, rec);
-    if (Mode == 1 || Mode == 2) ReadServer(server, folder, rec);
+    if (Mode == 0) return ReadStandAlone(dataDir, rec);
+    if (Mode == 1 || Mode == 2) ReadServer(server, dataDir, rec);
     return true;
 }
 
-bool TDataInfomation::ReadStandAlone(const std::string& folder, TDataInfomationRec& rec) {
-    const std::string descriptor = DescriptorPath(folder);
-    const bool hasDatabase = FileExists(UserDatabasePath(folder));
+bool TDataInfomation::ReadStandAlone(const std::string& dataDir, TDataInfomationRec& rec) {
+    const std::string descriptor = DescriptorPath(dataDir);
+    const bool hasDatabase = FileExists(UserDatabasePath(dataDir));
     if (!hasDatabase && !FileExists(descriptor)) return false;
-    if (hasDatabase && !FileExists(descriptor) && !platform::IsNetworkPath(folder)) {
+    if (hasDatabase && !FileExists(descriptor) && !platform::IsNetworkPath(dataDir)) {
         // Taking the data and releasing it writes the descriptor from the user database.
         db::TDM& dm = db::DM();
-        if (!dm.fnAccDatConnected({}, folder, true)) {
+        if (!dm.fnAccDatConnected({}, dataDir, true)) {
             rec.Status = kDataUnreadable;
             return true;
         }
-        dm.AccDatRelease(folder, true, false);
+        dm.AccDatRelease(dataDir, true, false);
     }
     ReadDescriptorFile(descriptor, rec);
     return true;

@@ -47,12 +47,12 @@ struct TDataInfomationRec {
 };
 
 // The descriptor file of a data folder: the user database's file name with ".ini".
-std::string DescriptorPath(const std::string& folder);
+std::string DescriptorPath(const std::string& dataDir);
 // The folder's user database file.
-std::string UserDatabasePath(const std::string& folder);
+std::string UserDatabasePath(const std::string& dataDir);
 // Whether it exists: on the local file system stand-alone (mode 0), as the database server sees
 // it in a server installation (modes 1 and 2); false in any other mode.
-bool UserDatabaseExists(int mode, const std::string& folder);
+bool UserDatabaseExists(int mode, const std::string& dataDir);
 
 class TDataInfomation {
   public:
@@ -77,33 +77,34 @@ class TDataInfomation {
     bool GetDataInfoRec(TDataInfomationRec& rec, bool countJournal = true);
     // State and facts of a data folder by the mode; false when a stand-alone folder holds
     // neither a user database nor a descriptor.
-    bool ReadIniFile(const std::string& server, const std::string& folder, TDataInfomationRec& rec);
+    bool ReadIniFile(const std::string& server, const std::string& dataDir,
+                     TDataInfomationRec& rec);
     // Stand-alone only: replaces the section ("DATASTS", "DATAINFO", empty for both) of the
     // folder's descriptor with the record in one step. Throws when it cannot be written.
-    void WriteIniFile(const std::string& folder, const std::string& section,
+    void WriteIniFile(const std::string& dataDir, const std::string& section,
                       const TDataInfomationRec& rec);
     // Stand-alone only: STATUS, with the current operator as holder unless the code is 1.
-    void SetStatus(const std::string& folder, int code);
-    void SetShareStatus(const std::string& folder, int code);
+    void SetStatus(const std::string& dataDir, int code);
+    void SetShareStatus(const std::string& dataDir, int code);
     // Stand-alone only. "DATAINFO": the facts read again from the user database (connected
     // without taking it); "DATASTS": the state reset to free; no section: the data taken and
     // released, which writes the whole file (not on a network drive).
-    void RefreshIniFile(const std::string& folder, const std::string& section);
+    void RefreshIniFile(const std::string& dataDir, const std::string& section);
     // The data list name (trimmed, at most 40 bytes; empty keeps the stored one) and the update
     // prohibition into the user database's ACCDEF1.
-    bool UpdateDataInfomation(const std::string& server, const std::string& folder,
+    bool UpdateDataInfomation(const std::string& server, const std::string& dataDir,
                               const TDataInfomationRec& rec);
     // "1.0" names: "評価版", an entry of the version list, or "major.minor1" itself.
     std::string GetVerText(int major, int minor1) const;
     // Whether the operator may use the folder's data: false, after a warning, when the data
     // gives him no right or bars one of its branches to him, or after a failed question.
-    bool IsUseData(const std::string& folder);
+    bool IsUseData(const std::string& dataDir);
 
   private:
-    bool ReadStandAlone(const std::string& folder, TDataInfomationRec& rec);
+    bool ReadStandAlone(const std::string& dataDir, TDataInfomationRec& rec);
     // Server installations: a lock from the catalogue, else the facts of the user database and
     // whether the database server lists it as attached.
-    void ReadServer(const std::string& server, const std::string& folder, TDataInfomationRec& rec);
+    void ReadServer(const std::string& server, const std::string& dataDir, TDataInfomationRec& rec);
 
     TSeihinVersionList versions_;
 };

@@ -33,12 +33,12 @@ std::string AreaFolder(int rec) {
 }
 
 // REC and (for a member) the member's folder name of a working folder below SystemDbDir.
-bool ReadWorkFolder(const std::string& folder, int& rec, std::string& memberName) {
+bool ReadWorkFolder(const std::string& dataDir, int& rec, std::string& memberName) {
     if (Env().SystemDbDir.empty()) return false;
     const std::string base = datalist::FolderKey(Env().SystemDbDir) + "/";
-    if (datalist::FolderKey(folder).compare(0, base.size(), base) != 0) return false;
+    if (datalist::FolderKey(dataDir).compare(0, base.size(), base) != 0) return false;
     const std::string rest =
-        WithoutTrailingSeparators(NativeCatalogPath(folder)).substr(base.size());
+        WithoutTrailingSeparators(NativeCatalogPath(dataDir)).substr(base.size());
     const size_t slash = rest.find('/');
     rec = NumberOrZero(rest.substr(0, slash));
     memberName = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
@@ -56,20 +56,20 @@ std::string NativeCatalogPath(const std::string& path) {
 }
 
 std::string MakeWorkFolder(const TDataListRec& row) {
-    std::string folder = WithoutTrailingSeparators(NativeCatalogPath(row.PASNAME));
-    if (row.NETDRIVE != 1 || TrimBlanks(row.PASNAME).empty()) return folder;
+    std::string dataDir = WithoutTrailingSeparators(NativeCatalogPath(row.PASNAME));
+    if (row.NETDRIVE != 1 || TrimBlanks(row.PASNAME).empty()) return dataDir;
     if (row.GASSAN >= 0 && row.GASSAN <= 2) return AreaFolder(row.REC);
-    return AreaFolder(row.REC) + "/" + LastName(folder);
+    return AreaFolder(row.REC) + "/" + LastName(dataDir);
 }
 
 int TDataSentakuListCtl::FolderRowCount(db::TDM& dm, const std::string& table,
-                                        const std::string& folder) const {
+                                        const std::string& dataDir) const {
     const bool place = table == "DATALIST_EX";
     db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF,
                     "SELECT COUNT(REC) AS RECCNT FROM " + table + " WHERE (GROUPID=:GROUPID) AND " +
                         datalist::kPasnameMatches + (place ? PlaceCondition() : ""));
     query.SetInteger("GROUPID", Env().GroupId);
-    query.SetString("PASNAME", datalist::FolderKey(folder));
+    query.SetString("PASNAME", datalist::FolderKey(dataDir));
     query.SetInteger("DATAPLACEREC", dataPlace_);
     query.Open();
     const int count = query.Next() ? static_cast<int>(query.AsInt64(0)) : 0;
@@ -77,18 +77,18 @@ int TDataSentakuListCtl::FolderRowCount(db::TDM& dm, const std::string& table,
     return count;
 }
 
-bool TDataSentakuListCtl::GetLocalPathToData(const std::string& folder, TDataListRec& row) {
-    row.PASNAME = folder;
-    if (TrimBlanks(folder).empty() || !Enabled()) return false;
+bool TDataSentakuListCtl::GetLocalPathToData(const std::string& dataDir, TDataListRec& row) {
+    row.PASNAME = dataDir;
+    if (TrimBlanks(dataDir).empty() || !Enabled()) return false;
     if (Mode != 0) return true;
     const bool member = row.GASSAN == kGassanMember;
     // A database error is only logged; any other is shown by its own text.
     const bool ok = datalist::Guarded("GetLocalPathToData", "", true, [&](db::TDM& dm) {
         const char* table = member ? "CHILD_DATALIST" : "DATALIST";
-        if (FolderRowCount(dm, table, folder) > 0 || platform::IsNetworkPath(folder)) return;
+        if (FolderRowCount(dm, table, dataDir) > 0 || platform::IsNetworkPath(dataDir)) return;
         int rec = 0;
         std::string memberName;
-        if (!ReadWorkFolder(folder, rec, memberName) || member == memberName.empty()) return;
+        if (!ReadWorkFolder(dataDir, rec, memberName) || member == memberName.empty()) return;
         db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF,
                         std::string("SELECT ") + datalist::kColumns + (member ? ",ROWNO" : "") +
                             " FROM " + table + " WHERE (REC=:REC) AND (GROUPID=:GROUPID)");
@@ -100,7 +100,7 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& folder, TDataLis
         while (query.Next()) {
             reader.Read(candidate);
             // Only the working copy of that very row maps back to it.
-            if (datalist::SameFolder(MakeWorkFolder(candidate), folder)) {
+            if (datalist::SameFolder(MakeWorkFolder(candidate), dataDir)) {
                 row.PASNAME = candidate.PASNAME;
                 break;
             }
@@ -111,24 +111,24 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& folder, TDataLis
     return ok;
 }
 
-bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& folder,
+bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& dataDir,
                                                    std::string& sharePath, int& kyoyuLock,
                                                    int& netDrive) {
-    sharePath = folder;
+    sharePath = dataDir;
     kyoyuLock = 0;
     netDrive = 0;
-    if (TrimBlanks(folder).empty() || !Enabled()) return false;
+    if (TrimBlanks(dataDir).empty() || !Enabled()) return false;
     if (Mode != 0) return true;
     return datalist::Guarded(
         "ConvLocalPathToSharePath", "共有データパスの変換に失敗しました。", true, [&](db::TDM& dm) {
-            if (FolderRowCount(dm, "DATALIST", folder) > 0 ||
-                FolderRowCount(dm, "CHILD_DATALIST", folder) > 0 ||
-                platform::IsNetworkPath(folder)) {
+            if (FolderRowCount(dm, "DATALIST", dataDir) > 0 ||
+                FolderRowCount(dm, "CHILD_DATALIST", dataDir) > 0 ||
+                platform::IsNetworkPath(dataDir)) {
                 return;
             }
             int rec = 0;
             std::string memberName;
-            if (!ReadWorkFolder(folder, rec, memberName)) return;
+            if (!ReadWorkFolder(dataDir, rec, memberName)) return;
             db::Query query(dm.IBDatabaseDEF, dm.IBTransactionDEF,
                             "SELECT REC,PASNAME,NETDRIVE,KYOYULOCK FROM DATALIST WHERE "
                             "(REC=:REC) AND (GROUPID=:GROUPID)");

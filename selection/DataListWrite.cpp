@@ -189,11 +189,11 @@ int TDataSentakuListCtl::GetDataFolderName(int increment) {
     return ok ? highest + increment : -1;
 }
 
-bool TDataSentakuListCtl::IsDataPathToroku(const std::string& folder) {
+bool TDataSentakuListCtl::IsDataPathToroku(const std::string& dataDir) {
     if (!Enabled()) return false;
     int count = 0;
     const bool ok = datalist::Guarded("IsDataPathToroku", kTorokuFailed, true, [&](db::TDM& dm) {
-        count = FolderRowCount(dm, table_, folder);
+        count = FolderRowCount(dm, table_, dataDir);
     });
     return ok && count > 0;
 }

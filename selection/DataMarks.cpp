@@ -7,7 +7,7 @@
 
 namespace kerna {
 
-void MarkData(TDataInfomation& descriptor, const std::string& folder, int status) {
+void MarkData(TDataInfomation& descriptor, const std::string& dataDir, int status) {
     if (Env().ConnectionMode != 0) return;
     descriptor.Mode = 0;
     // This program writes no journal lines: releasing keeps the counts taken with the data
@@ -16,12 +16,12 @@ void MarkData(TDataInfomation& descriptor, const std::string& folder, int status
     TDataInfomationRec rec;
     if (!descriptor.GetDataInfoRec(rec, !releasing)) {
         // The facts could not be read: the state is still recorded, the facts stay as they were.
-        descriptor.SetStatus(folder, status);
+        descriptor.SetStatus(dataDir, status);
         return;
     }
     // A fetched shared data stays fetched whoever takes it.
     TDataInfomationRec onFile;
-    ReadDescriptorFile(DescriptorPath(folder), onFile);
+    ReadDescriptorFile(DescriptorPath(dataDir), onFile);
     rec.ShareStatus = onFile.ShareStatus;
     rec.ShareOpCode = onFile.ShareOpCode;
     rec.ShareOperator = onFile.ShareOperator;
@@ -37,16 +37,16 @@ void MarkData(TDataInfomation& descriptor, const std::string& folder, int status
         rec.OpCode = static_cast<int>(Env().OperatorKey);
         rec.Operator = Env().OperatorName;
     }
-    descriptor.WriteIniFile(folder, {}, rec);
+    descriptor.WriteIniFile(dataDir, {}, rec);
 }
 
 void InstallDataMarks(const std::shared_ptr<TDataInfomation>& descriptor) {
     db::TDM& dm = db::DM();
-    dm.MarkDataInUse = [descriptor](const std::string& folder) {
-        MarkData(*descriptor, folder, kDataInUse);
+    dm.MarkDataInUse = [descriptor](const std::string& dataDir) {
+        MarkData(*descriptor, dataDir, kDataInUse);
     };
-    dm.MarkDataFree = [descriptor](const std::string& folder) {
-        MarkData(*descriptor, folder, kDataFree);
+    dm.MarkDataFree = [descriptor](const std::string& dataDir) {
+        MarkData(*descriptor, dataDir, kDataFree);
     };
 }
 

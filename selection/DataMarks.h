@@ -17,6 +17,6 @@ void EnsureDataMarks();
 
 // The whole descriptor from the user database with the given state: 2 holds the current
 // operator, 1 holds nobody. The share state of the file is kept.
-void MarkData(TDataInfomation& descriptor, const std::string& folder, int status);
+void MarkData(TDataInfomation& descriptor, const std::string& dataDir, int status);
 
 }  // namespace kerna

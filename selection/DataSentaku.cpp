@@ -35,7 +35,7 @@ bool IsParentKind(int gassan) {
 
 // The operator's last data and the shared-data switch (bit 1 of RESERVE4) in the system
 // settings.
-void StoreLastData(const std::string& folder) {
+void StoreLastData(const std::string& dataDir) {
     db::TDM& dm = db::DM();
     db::OperatorSettings& settings = db::OpeInfo();
     const int reserve4 = (settings.Reserve4 & ~1) | (settings.KyoyuDataAuto ? 1 : 0);
@@ -44,13 +44,13 @@ void StoreLastData(const std::string& folder) {
             db::Query update(
                 dm.IBDatabaseDEF, dm.IBTransactionDEF,
                 "UPDATE SYSDEF SET DATADIR=:DATADIR,RESERVE4=:RESERVE4 WHERE OPCODE=:OPCODE");
-            update.SetString("DATADIR", folder);
+            update.SetString("DATADIR", dataDir);
             update.SetInteger("RESERVE4", reserve4);
             update.SetInt64("OPCODE", Env().OperatorKey);
             update.ExecSQL();
         });
     if (!stored) return;
-    settings.DATADIR = folder;
+    settings.DATADIR = dataDir;
     settings.Reserve4 = reserve4;
 }
 

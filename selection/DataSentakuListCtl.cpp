@@ -192,14 +192,14 @@ void TDataSentakuListCtl::ReadAllChildren(db::TDM& dm) {
 bool TDataSentakuListCtl::GetDataListRecord(int how, TDataListRec& row, bool report) {
     if (!Enabled()) return false;
     if (how == 0) return ReadByRec(row, report);
-    const std::string folder = row.PASNAME;
-    if (TrimBlanks(folder).empty()) {
+    const std::string dataDir = row.PASNAME;
+    if (TrimBlanks(dataDir).empty()) {
         InitDataListRec(row, {});
         return false;
     }
     TDataListRec mapped = row;
-    if (!GetLocalPathToData(folder, mapped)) return false;
-    return ReadByFolder(folder, mapped.PASNAME, row, report);
+    if (!GetLocalPathToData(dataDir, mapped)) return false;
+    return ReadByFolder(dataDir, mapped.PASNAME, row, report);
 }
 
 bool TDataSentakuListCtl::ReadByRec(TDataListRec& row, bool report) {
@@ -232,7 +232,7 @@ bool TDataSentakuListCtl::ReadByRec(TDataListRec& row, bool report) {
     return ok && any;
 }
 
-bool TDataSentakuListCtl::ReadByFolder(const std::string& folder, const std::string& pasName,
+bool TDataSentakuListCtl::ReadByFolder(const std::string& dataDir, const std::string& pasName,
                                        TDataListRec& row, bool report) {
     TDataListRec kept;
     bool any = false;
@@ -254,7 +254,7 @@ bool TDataSentakuListCtl::ReadByFolder(const std::string& folder, const std::str
             while (query.Next()) {
                 reader.Read(kept);
                 any = true;
-                if (datalist::SameFolder(kept.WorkFolder, folder)) break;
+                if (datalist::SameFolder(kept.WorkFolder, dataDir)) break;
             }
             query.Close();
             if (any) return;
@@ -262,7 +262,7 @@ bool TDataSentakuListCtl::ReadByFolder(const std::string& folder, const std::str
     });
     if (!ok) return false;
     if (!any) {
-        InitDataListRec(row, folder);
+        InitDataListRec(row, dataDir);
         return false;
     }
     row = kept;
@@ -277,11 +277,11 @@ bool TDataSentakuListCtl::Enabled() const {
     return Mode >= 0 && Mode <= 2;
 }
 
-void TDataSentakuListCtl::InitDataListRec(TDataListRec& row, const std::string& folder) const {
+void TDataSentakuListCtl::InitDataListRec(TDataListRec& row, const std::string& dataDir) const {
     row = TDataListRec{};
     row.GROUPID = Env().GroupId;
     row.NENDO = 1;
-    row.PASNAME = folder;
+    row.PASNAME = dataDir;
     row.WorkFolder = MakeWorkFolder(row);
 }
 

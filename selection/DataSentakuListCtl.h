@@ -125,7 +125,7 @@ class TDataSentakuListCtl {
     // database failure is thrown instead of reported.
     bool GetDataListRecord(int how, TDataListRec& row, bool report = true);
     // The empty row of a folder.
-    void InitDataListRec(TDataListRec& row, const std::string& folder) const;
+    void InitDataListRec(TDataListRec& row, const std::string& dataDir) const;
     // The descriptor's facts into the row (REC, ROWNO, NETDRIVE, PASNAME kept).
     void CopyInfoToDataListRec(const TDataInfomationRec& info, TDataListRec& row) const;
     // Writes every column of the row (members go to UpdateDataListChildRecord). With report
@@ -152,15 +152,15 @@ class TDataSentakuListCtl {
     // Highest REC of the table plus increment; -1 when it cannot be read.
     int GetDataFolderName(int increment);
     // Whether a row of the group has this folder (any separator and case).
-    bool IsDataPathToroku(const std::string& folder);
+    bool IsDataPathToroku(const std::string& dataDir);
     // The catalogue path of a folder into row.PASNAME: in a stand-alone installation the
     // shared folder of a working copy below SystemDbDir (a member's when row.GASSAN is 10),
     // else the folder itself. False for an empty folder or a failed read.
-    bool GetLocalPathToData(const std::string& folder, TDataListRec& row);
+    bool GetLocalPathToData(const std::string& dataDir, TDataListRec& row);
     // Maps a working folder to its shared path and the row's KYOYULOCK and NETDRIVE; the
     // folder itself with both 0 when it is no working copy of a shared data.
-    bool ConvLocalPathToSharePath(const std::string& folder, std::string& sharePath, int& kyoyuLock,
-                                  int& netDrive);
+    bool ConvLocalPathToSharePath(const std::string& dataDir, std::string& sharePath,
+                                  int& kyoyuLock, int& netDrive);
 
   private:
     bool Enabled() const;
@@ -172,11 +172,11 @@ class TDataSentakuListCtl {
                     const std::string& order);
     void ReadAllChildren(db::TDM& dm);
     bool ReadByRec(TDataListRec& row, bool report);
-    bool ReadByFolder(const std::string& folder, const std::string& pasName, TDataListRec& row,
+    bool ReadByFolder(const std::string& dataDir, const std::string& pasName, TDataListRec& row,
                       bool report);
     // Rows of table (of the group, and of the data place for the data place's table) with
     // this folder.
-    int FolderRowCount(db::TDM& dm, const std::string& table, const std::string& folder) const;
+    int FolderRowCount(db::TDM& dm, const std::string& table, const std::string& dataDir) const;
 
     int dataPlace_ = 0;
     std::string table_ = "DATALIST";

@@ -35,9 +35,9 @@ bool IsParentKind(int gassan) {
     return gassan == 0 || gassan == 1 || gassan == 2;
 }
 
-bool Sound(const std::string& folder, bool silent) {
+bool Sound(const std::string& dataDir, bool silent) {
     Env().DataDamaged = false;
-    return db::DM().VerifyData(Env().ServerHost, folder, false, silent);
+    return db::DM().VerifyData(Env().ServerHost, dataDir, false, silent);
 }
 
 // Closes the progress window however the transfer ends.
@@ -75,10 +75,10 @@ int OperatorNumberOf(int64_t key) {
 }
 
 // The lock box: the folder and the operator whose lock it is.
-void ShowLockHolder(const std::string& folder, const TDataInfomationRec& state) {
+void ShowLockHolder(const std::string& dataDir, const TDataInfomationRec& state) {
     ShowStateReport(
         {"ロックデータの状態",
-         HolderLines(folder, std::to_string(OperatorNumberOf(state.OpCode)), state.Operator),
+         HolderLines(dataDir, std::to_string(OperatorNumberOf(state.OpCode)), state.Operator),
          "このデータは違うオペレータによりロックされているため解除は行えません。"});
 }
 
@@ -139,8 +139,8 @@ void TDataSentaku::RefreshRow(int gridRow) {
 }
 
 void TDataSentaku::RefreshStandAlone(TDataListRec row, bool member) {
-    const std::string& folder = row.WorkFolder;
-    if (!UserDatabaseExists(0, folder)) {
+    const std::string& dataDir = row.WorkFolder;
+    if (!UserDatabaseExists(0, dataDir)) {
         if (row.NETDRIVE == 1) {
             // The data of a shared row lives on the server; without a working copy it is
             // simply not fetched, never an empty area.
@@ -151,7 +151,7 @@ void TDataSentaku::RefreshStandAlone(TDataListRec row, bool member) {
             return;
         }
         std::error_code ignored;
-        fs::remove(DescriptorPath(folder), ignored);
+        fs::remove(DescriptorPath(dataDir), ignored);
         if (IsFreeArea(row)) return;
         if (member) {
             ctl_.DeleteDataListChildRecord(row);
@@ -164,14 +164,14 @@ void TDataSentaku::RefreshStandAlone(TDataListRec row, bool member) {
         return;
     }
     TDataInfomationRec state;
-    descriptor_->ReadIniFile({}, folder, state);
+    descriptor_->ReadIniFile({}, dataDir, state);
     db::TDM& dm = db::DM();
     Env().DataDamaged = false;
     TDataInfomationRec facts;
     bool read = false;
-    if (dm.fnAccDatConnected({}, folder, false)) {
+    if (dm.fnAccDatConnected({}, dataDir, false)) {
         read = descriptor_->GetDataInfoRec(facts);
-        dm.AccDatRelease(folder, false, false);
+        dm.AccDatRelease(dataDir, false, false);
     }
     if (!read) {
         if (Env().DataDamaged) {
@@ -188,7 +188,7 @@ void TDataSentaku::RefreshStandAlone(TDataListRec row, bool member) {
     facts.ShareOpCode = state.ShareOpCode;
     facts.ShareOperator = state.ShareOperator;
     try {
-        descriptor_->WriteIniFile(folder, {}, facts);
+        descriptor_->WriteIniFile(dataDir, {}, facts);
     } catch (const std::exception& e) {
         db::ShowError(kRefreshFailed, e.what());
         return;

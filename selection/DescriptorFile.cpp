@@ -138,8 +138,8 @@ void WriteHolder(IniFile& ini, int code, const std::string& codeKey, const std::
 
 }  // namespace
 
-std::string DescriptorPath(const std::string& folder) {
-    return (std::filesystem::path(folder) / Env().DataFile).replace_extension(".ini").string();
+std::string DescriptorPath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / Env().DataFile).replace_extension(".ini").string();
 }
 
 void ReadDescriptorFile(const std::string& path, TDataInfomationRec& rec) {
@@ -177,10 +177,10 @@ void ReadDescriptorFile(const std::string& path, TDataInfomationRec& rec) {
     if (rec.DataListName.empty()) rec.DataListName = rec.Shougou;
 }
 
-void TDataInfomation::WriteIniFile(const std::string& folder, const std::string& section,
+void TDataInfomation::WriteIniFile(const std::string& dataDir, const std::string& section,
                                    const TDataInfomationRec& rec) {
     if (Mode != 0) return;
-    const std::string path = DescriptorPath(folder);
+    const std::string path = DescriptorPath(dataDir);
     std::vector<std::pair<std::string, Keys>> written;
     if (section.empty() || SameName(section, kStatusSection)) {
         written.emplace_back(kStatusSection, StatusKeys(rec));
@@ -192,16 +192,16 @@ void TDataInfomation::WriteIniFile(const std::string& folder, const std::string&
     platform::WriteFileAtomically(path, Utf8ToCp932(IniText(MergedSections(ini, written))));
 }
 
-void TDataInfomation::SetStatus(const std::string& folder, int code) {
+void TDataInfomation::SetStatus(const std::string& dataDir, int code) {
     if (Mode != 0) return;
-    IniFile ini(DescriptorPath(folder));
+    IniFile ini(DescriptorPath(dataDir));
     ini.WriteInteger(kStatusSection, "STATUS", code);
     WriteHolder(ini, code, "OPCODE", "OPERATOR");
 }
 
-void TDataInfomation::SetShareStatus(const std::string& folder, int code) {
+void TDataInfomation::SetShareStatus(const std::string& dataDir, int code) {
     if (Mode != 0) return;
-    IniFile ini(DescriptorPath(folder));
+    IniFile ini(DescriptorPath(dataDir));
     ini.WriteInteger(kStatusSection, "SHARE_STATUS", code);
     WriteHolder(ini, code, "SHARE_OPCODE", "SHARE_OPERATOR");
 }

@@ -47,16 +47,16 @@ std::string StateRefusalText(int status) {
     return "このデータは" + DataStateName(status) + "のため処理が行えません。";
 }
 
-std::vector<std::string> HolderLines(const std::string& folder, const std::string& operatorCode,
+std::vector<std::string> HolderLines(const std::string& dataDir, const std::string& operatorCode,
                                      const std::string& operatorName) {
-    return {"【データフォルダ】", "　" + folder,      "", "【オペレータ】", "　" + operatorCode, "",
+    return {"【データフォルダ】", "　" + dataDir,     "", "【オペレータ】", "　" + operatorCode, "",
             "【オペレータ名】",   "　" + operatorName};
 }
 
-void ShowDataStateBox(const std::string& folder, const TDataInfomationRec& rec) {
+void ShowDataStateBox(const std::string& dataDir, const TDataInfomationRec& rec) {
     StateReport report{
         "選択データの状態",
-        HolderLines(folder, std::to_string(OperatorNumber(rec.OpCode)), rec.Operator),
+        HolderLines(dataDir, std::to_string(OperatorNumber(rec.OpCode)), rec.Operator),
         StateRefusalText(rec.Status)};
     if (rec.Status == kDataInUse) {
         report.Message +=
@@ -65,28 +65,28 @@ void ShowDataStateBox(const std::string& folder, const TDataInfomationRec& rec) 
     ShowStateReport(report);
 }
 
-FolderCheck CheckDataState(TDataInfomation& descriptor, const std::string& folder,
+FolderCheck CheckDataState(TDataInfomation& descriptor, const std::string& dataDir,
                            bool inUseAllowed) {
     FolderCheck check;
-    if (!UserDatabaseExists(descriptor.Mode, folder)) {
+    if (!UserDatabaseExists(descriptor.Mode, dataDir)) {
         ShowMessage(MsgKind::Warning, kNoData);
         check.Told = true;
         return check;
     }
     TDataInfomationRec& rec = descriptor.Rec;
-    descriptor.ReadIniFile(Env().ServerHost, folder, rec);
+    descriptor.ReadIniFile(Env().ServerHost, dataDir, rec);
     check.State = rec.Status;
     const bool allowed = rec.Status == kDataFree || (inUseAllowed && rec.Status == kDataInUse);
     if (allowed || rec.Status == kDataUnreadable || rec.Status == kDataBroken) return check;
-    ShowDataStateBox(folder, rec);
+    ShowDataStateBox(dataDir, rec);
     check.Told = true;
     return check;
 }
 
-FolderCheck CheckDataFolder(TDataInfomation& descriptor, const std::string& folder,
+FolderCheck CheckDataFolder(TDataInfomation& descriptor, const std::string& dataDir,
                             int processType) {
     FolderCheck check;
-    const std::string trimmed = TrimBlanks(folder);
+    const std::string trimmed = TrimBlanks(dataDir);
     if (trimmed.empty()) {
         if (processType != 3) {
             throw std::runtime_error("データフォルダパスが不正です。\r処理を中止します。");
@@ -120,13 +120,13 @@ FolderCheck CheckDataFolder(TDataInfomation& descriptor, const std::string& fold
     return check;
 }
 
-FolderCheck CheckDataFolderVerifying(TDataInfomation& descriptor, const std::string& folder,
+FolderCheck CheckDataFolderVerifying(TDataInfomation& descriptor, const std::string& dataDir,
                                      int processType) {
     try {
-        return CheckDataFolder(descriptor, folder, processType);
+        return CheckDataFolder(descriptor, dataDir, processType);
     } catch (const std::exception&) {
         FolderCheck check;
-        const bool sound = db::DM().VerifyData(Env().ServerHost, folder, false, false);
+        const bool sound = db::DM().VerifyData(Env().ServerHost, dataDir, false, false);
         check.Result = sound ? kFolderRefused : kFolderBroken;
         check.State = sound ? kDataUnreadable : kDataBroken;
         return check;

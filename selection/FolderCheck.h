@@ -26,27 +26,27 @@ struct FolderCheck {
 };
 
 // The state of the folder, telling the user when it is neither allowed nor 0 or 10.
-FolderCheck CheckDataState(TDataInfomation& descriptor, const std::string& folder,
+FolderCheck CheckDataState(TDataInfomation& descriptor, const std::string& dataDir,
                            bool inUseAllowed);
 
 // Checks a folder chosen under processing type processType (3 for this program's selection).
 // Throws std::runtime_error for an empty folder under the other types.
-FolderCheck CheckDataFolder(TDataInfomation& descriptor, const std::string& folder,
+FolderCheck CheckDataFolder(TDataInfomation& descriptor, const std::string& dataDir,
                             int processType);
 
 // Runs CheckDataFolder; an unexpected failure runs the data verification (sound: refused,
 // broken: kFolderBroken).
-FolderCheck CheckDataFolderVerifying(TDataInfomation& descriptor, const std::string& folder,
+FolderCheck CheckDataFolderVerifying(TDataInfomation& descriptor, const std::string& dataDir,
                                      int processType);
 
 // "このデータは%sのため処理が行えません。" for a data state.
 std::string StateRefusalText(int status);
 
 // The state box's detail lines naming a data's folder and the operator who holds it.
-std::vector<std::string> HolderLines(const std::string& folder, const std::string& operatorCode,
+std::vector<std::string> HolderLines(const std::string& dataDir, const std::string& operatorCode,
                                      const std::string& operatorName);
 
 // The state box of a refused data: folder, holder and the state's refusal text.
-void ShowDataStateBox(const std::string& folder, const TDataInfomationRec& rec);
+void ShowDataStateBox(const std::string& dataDir, const TDataInfomationRec& rec);
 
 }  // namespace kerna

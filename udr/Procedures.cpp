@@ -70,7 +70,22 @@ void SetText(FbVarChar<N>& target, const std::string& text, size_t characters) {
     std::memcpy(target.str, text.data(), target.length);
 }
 
+// WBOOL of the one row: 1 for done (or true), 0 for false or refused.
+template <typename Out>
+void SetAnswer(Out* out, bool done) {
+    out->wboolNull = FB_FALSE;
+    out->wbool = done ? 1 : 0;
+}
+
 }  // namespace
+
+// Every procedure here answers one row, set when the call opens: the first fetch hands it over.
+#define KERNA_ONE_ROW_END_PROCEDURE            \
+    FB_UDR_FETCH_PROCEDURE {                   \
+        return !std::exchange(fetched_, true); \
+    }                                          \
+    bool fetched_ = false;                     \
+    FB_UDR_END_PROCEDURE
 
 FB_UDR_BEGIN_PROCEDURE(fileoperation)
 FB_UDR_MESSAGE(InMessage, (FB_INTL_VARCHAR(kModeBytes, kUtf8),
@@ -79,19 +94,12 @@ FB_UDR_MESSAGE(InMessage, (FB_INTL_VARCHAR(kModeBytes, kUtf8),
 FB_UDR_MESSAGE(OutMessage, (FB_INTEGER, wbool));
 
 FB_UDR_EXECUTE_PROCEDURE {
-    bool done = kerna::udr::FileOperation(ConfiguredRoot(status), Text(in->mode, in->modeNull),
-                                          Text(in->filepath1, in->filepath1Null),
-                                          Text(in->filepath2, in->filepath2Null));
-    out->wboolNull = FB_FALSE;
-    out->wbool = done ? 1 : 0;
+    SetAnswer(out, kerna::udr::FileOperation(ConfiguredRoot(status), Text(in->mode, in->modeNull),
+                                             Text(in->filepath1, in->filepath1Null),
+                                             Text(in->filepath2, in->filepath2Null)));
 }
 
-FB_UDR_FETCH_PROCEDURE {
-    return !std::exchange(fetched_, true);
-}
-
-bool fetched_ = false;
-FB_UDR_END_PROCEDURE
+KERNA_ONE_ROW_END_PROCEDURE
 
 FB_UDR_BEGIN_PROCEDURE(directorytest)
 FB_UDR_MESSAGE(InMessage, (FB_INTL_VARCHAR(kModeBytes, kUtf8),
@@ -99,18 +107,11 @@ FB_UDR_MESSAGE(InMessage, (FB_INTL_VARCHAR(kModeBytes, kUtf8),
 FB_UDR_MESSAGE(OutMessage, (FB_INTEGER, wbool));
 
 FB_UDR_EXECUTE_PROCEDURE {
-    bool done = kerna::udr::DirectoryTest(ConfiguredRoot(status), Text(in->mode, in->modeNull),
-                                          Text(in->filepath1, in->filepath1Null));
-    out->wboolNull = FB_FALSE;
-    out->wbool = done ? 1 : 0;
+    SetAnswer(out, kerna::udr::DirectoryTest(ConfiguredRoot(status), Text(in->mode, in->modeNull),
+                                             Text(in->filepath1, in->filepath1Null)));
 }
 
-FB_UDR_FETCH_PROCEDURE {
-    return !std::exchange(fetched_, true);
-}
-
-bool fetched_ = false;
-FB_UDR_END_PROCEDURE
+KERNA_ONE_ROW_END_PROCEDURE
 
 FB_UDR_BEGIN_PROCEDURE(longtoshortfilename)
 FB_UDR_MESSAGE(InMessage, (FB_INTL_VARCHAR(kPathBytes, kUtf8), longname));
@@ -123,11 +124,6 @@ FB_UDR_EXECUTE_PROCEDURE {
             kPathCharacters);
 }
 
-FB_UDR_FETCH_PROCEDURE {
-    return !std::exchange(fetched_, true);
-}
-
-bool fetched_ = false;
-FB_UDR_END_PROCEDURE
+KERNA_ONE_ROW_END_PROCEDURE
 
 FB_UDR_IMPLEMENT_ENTRY_POINT

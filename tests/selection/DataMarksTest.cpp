@@ -55,9 +55,9 @@ class DataMarksTest : public test::DemoSuiteTest {
         return state;
     }
     // ENTTEXT and DATALOCK of the data's ACCDEF1.
-    static std::pair<std::string, int> StoredNameAndLock(const std::string& folder) {
+    static std::pair<std::string, int> StoredNameAndLock(const std::string& dataDir) {
         db::TDM& dm = db::DM();
-        EXPECT_TRUE(dm.fnAccDatConnected({}, folder, false));
+        EXPECT_TRUE(dm.fnAccDatConnected({}, dataDir, false));
         std::pair<std::string, int> stored;
         {
             db::Transaction tr(dm.IBDatabaseDAT, db::kReadCommitted);
@@ -69,7 +69,7 @@ class DataMarksTest : public test::DemoSuiteTest {
             q.Close();
             tr.Commit();
         }
-        dm.AccDatRelease(folder, false, false);
+        dm.AccDatRelease(dataDir, false, false);
         return stored;
     }
     // The facts only, to compare what the user database gives with what make-demo wrote.
@@ -155,7 +155,7 @@ TEST_F(DataMarksTest, AMissingDescriptorIsWrittenFromTheUserDatabase) {
 TEST_F(DataMarksTest, DataListNameAndUpdateLockGoIntoTheUserDatabase) {
     const std::shared_ptr<TDataInfomation> info = DemoDescriptor();
     InstallDataMarks(info);
-    const std::string folder = demo_->DataDir(3);
+    const std::string dataDir = demo_->DataDir(3);
     std::string wide;
     for (int i = 0; i < 25; ++i) wide += "あ";
     const std::string cutWide = wide.substr(0, 20 * 3);
@@ -173,21 +173,21 @@ TEST_F(DataMarksTest, DataListNameAndUpdateLockGoIntoTheUserDatabase) {
         TDataInfomationRec rec;
         rec.DataListName = c.given;
         rec.UpdateLock = c.lock;
-        ASSERT_TRUE(info->UpdateDataInfomation({}, folder, rec));
+        ASSERT_TRUE(info->UpdateDataInfomation({}, dataDir, rec));
         EXPECT_FALSE(db::DM().IBDatabaseDAT.Connected());
-        EXPECT_EQ(StoredNameAndLock(folder), std::make_pair(c.stored, c.lock));
+        EXPECT_EQ(StoredNameAndLock(dataDir), std::make_pair(c.stored, c.lock));
     }
 
     // The facts are written again from the user database; the state stays as it was.
-    info->SetStatus(folder, 4);
-    info->RefreshIniFile(folder, "DATAINFO");
+    info->SetStatus(dataDir, 4);
+    info->RefreshIniFile(dataDir, "DATAINFO");
     TDataInfomationRec read = ReadState(3);
     EXPECT_EQ(read.DataListName, std::string(39, 'A'));
     EXPECT_EQ(read.Status, 4);
     EXPECT_EQ(read.OpCode, kDemoOperator);
 
     // The state alone is reset to free; the facts stay.
-    info->RefreshIniFile(folder, "DATASTS");
+    info->RefreshIniFile(dataDir, "DATASTS");
     read = ReadState(3);
     EXPECT_EQ(read.Status, 1);
     EXPECT_EQ(read.OpCode, 0);
@@ -195,7 +195,7 @@ TEST_F(DataMarksTest, DataListNameAndUpdateLockGoIntoTheUserDatabase) {
 
     // Without a section the data is taken and released: the whole file, free.
     std::filesystem::remove(Descriptor(3));
-    info->RefreshIniFile(folder, {});
+    info->RefreshIniFile(dataDir, {});
     read = ReadState(3);
     EXPECT_EQ(read.Status, 1);
     EXPECT_EQ(read.Shougou, "合同会社ソラネット");

@@ -91,16 +91,16 @@ TEST_F(DataRightsTest, TheClerkMayUseTheDataHeIsLicensedFor) {
 
 TEST_F(DataRightsTest, UnderBranchAccountingEveryBranchMustBeLicensed) {
     TDataInfomation info;
-    const std::string folder = demo_->DataDir(kBranchRec);
-    EXPECT_FALSE(info.IsUseData(folder));
+    const std::string dataDir = demo_->DataDir(kBranchRec);
+    EXPECT_FALSE(info.IsUseData(dataDir));
     ASSERT_EQ(messages_.Shown().size(), 1u);
     EXPECT_EQ(messages_.Shown()[0].text, kNoRight);
 
-    ASSERT_TRUE(db::DM().fnAccDatConnected({}, folder, false));
+    ASSERT_TRUE(db::DM().fnAccDatConnected({}, dataDir, false));
     Execute(db::DM().IBDatabaseDAT,
             "INSERT INTO OPLICENSE (OPCODE, SCODE) VALUES (100000011, '02')");
-    db::DM().AccDatRelease(folder, false, false);
-    EXPECT_TRUE(info.IsUseData(folder));
+    db::DM().AccDatRelease(dataDir, false, false);
+    EXPECT_TRUE(info.IsUseData(dataDir));
     EXPECT_EQ(messages_.Shown().size(), 1u);
     EXPECT_FALSE(db::DM().IBDatabaseDAT.Connected());
 }

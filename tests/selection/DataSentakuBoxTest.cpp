@@ -172,15 +172,15 @@ class DataSentakuBoxTest : public ::testing::Test {
         descriptor.WriteIniFile(demo_->DataDir(rec), "DATASTS", state);
     }
 
-    static TDataInfomationRec Descriptor(const std::string& folder) {
+    static TDataInfomationRec Descriptor(const std::string& dataDir) {
         TDataInfomationRec rec;
-        ReadDescriptorFile(DescriptorPath(folder), rec);
+        ReadDescriptorFile(DescriptorPath(dataDir), rec);
         return rec;
     }
-    static void CopyData(int rec, const std::string& folder) {
-        fs::create_directories(folder);
+    static void CopyData(int rec, const std::string& dataDir) {
+        fs::create_directories(dataDir);
         for (const char* name : {"bdacc.fdb", "bdacc.ini"}) {
-            fs::copy_file(demo_->DataDir(rec) + "/" + name, folder + "/" + name);
+            fs::copy_file(demo_->DataDir(rec) + "/" + name, dataDir + "/" + name);
         }
     }
     static std::string Column(int rec, const std::string& column) {
@@ -663,8 +663,8 @@ TEST_F(DataSentakuBoxTest, DetailsShowTheRowsFactsAndClearingTheStateLetsItBeCho
 
 // The new name and the update prohibition go into the catalogue, the descriptor and the data.
 TEST_F(DataSentakuBoxTest, DetailsRenameTheDataAndProhibitItsUpdate) {
-    const std::string folder = demo_->DataDir(5);
-    const TDataInfomationRec before = Descriptor(folder);
+    const std::string dataDir = demo_->DataDir(5);
+    const TDataInfomationRec before = Descriptor(dataDir);
     const int result = LaunchSelection("SyoriType=3", kWaitMs, [&](TDataSentakuBox& box) {
         ClickRow(box, RowOfRec(box, 5));
         test::WhenModal<TDataShosaiBox>([&](TDataShosaiBox& details) {
@@ -679,11 +679,11 @@ TEST_F(DataSentakuBoxTest, DetailsRenameTheDataAndProhibitItsUpdate) {
                   "パン屋の帳簿");
         box.reject();
     });
-    const TDataInfomationRec after = Descriptor(folder);
+    const TDataInfomationRec after = Descriptor(dataDir);
     TDataInfomation restore;
-    restore.UpdateDataInfomation({}, folder, before);
-    restore.WriteIniFile(folder, {}, before);
-    EXPECT_EQ(Descriptor(folder), before);
+    restore.UpdateDataInfomation({}, dataDir, before);
+    restore.WriteIniFile(dataDir, {}, before);
+    EXPECT_EQ(Descriptor(dataDir), before);
     EXPECT_EQ(result, 2);
     EXPECT_EQ(Column(5, "ENTTEXT"), "パン屋の帳簿");
     EXPECT_EQ(Column(5, "UPDATE_LOCK"), "1");
@@ -726,9 +726,9 @@ TEST_F(DataSentakuBoxTest, SharedButtonsFetchAndStoreTheSharedRow) {
         EXPECT_EQ(KeyCaption(box, "btnF12"), "F12:選択");
         EXPECT_FALSE(Child<QPushButton>(box, "btnShareGet").isEnabled());
         EXPECT_EQ(Column(8, "KYOYULOCK"), "1");
-        for (const std::string& folder : {work, serverLocal}) {
-            EXPECT_EQ(Descriptor(folder).ShareStatus, 2) << folder;
-            EXPECT_EQ(Descriptor(folder).ShareOpCode, kDemoOperator) << folder;
+        for (const std::string& dataDir : {work, serverLocal}) {
+            EXPECT_EQ(Descriptor(dataDir).ShareStatus, 2) << dataDir;
+            EXPECT_EQ(Descriptor(dataDir).ShareOpCode, kDemoOperator) << dataDir;
         }
         EXPECT_EQ(test::ReadFile(work + "/bdacc.fdb"), test::ReadFile(serverLocal + "/bdacc.fdb"));
 
@@ -753,8 +753,8 @@ TEST_F(DataSentakuBoxTest, SharedButtonsFetchAndStoreTheSharedRow) {
     EXPECT_EQ(fetchCaptions, (std::set<QString>{"共有データ受信中"}));
     EXPECT_EQ(storeCaptions, (std::set<QString>{"共有データ送信中"}));
     EXPECT_EQ(Column(8, "KYOYULOCK"), "0");
-    for (const std::string& folder : {work, serverLocal}) {
-        EXPECT_EQ(Descriptor(folder).ShareStatus, 1) << folder;
+    for (const std::string& dataDir : {work, serverLocal}) {
+        EXPECT_EQ(Descriptor(dataDir).ShareStatus, 1) << dataDir;
     }
     EXPECT_EQ(test::ReadFile(serverLocal + "/bdacc.note"), "worked on");
     EXPECT_TRUE(db::OpeInfo().KyoyuDataAuto);
@@ -839,9 +839,9 @@ TEST_F(DataSentakuBoxTest, SharedGetOnAFreeRowTakesTheChosenServerArea) {
     EXPECT_EQ(Column(9, "PASNAME"), server);
     EXPECT_EQ(Column(9, "NETDRIVE"), "1");
     EXPECT_EQ(Column(9, "KYOYULOCK"), "1");
-    for (const std::string& folder : {work, serverLocal}) {
-        EXPECT_EQ(Descriptor(folder).ShareStatus, 2) << folder;
-        EXPECT_EQ(Descriptor(folder).ShareOpCode, kDemoOperator) << folder;
+    for (const std::string& dataDir : {work, serverLocal}) {
+        EXPECT_EQ(Descriptor(dataDir).ShareStatus, 2) << dataDir;
+        EXPECT_EQ(Descriptor(dataDir).ShareOpCode, kDemoOperator) << dataDir;
     }
     EXPECT_EQ(test::ReadFile(work + "/bdacc.fdb"), test::ReadFile(serverLocal + "/bdacc.fdb"));
     EXPECT_EQ(SelectSystem("SELECT STEXT FROM SYSREG WHERE OPCODE=100000010 AND "

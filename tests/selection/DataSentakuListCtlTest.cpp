@@ -335,7 +335,7 @@ TEST_F(DataSentakuListCtlTest, AFolderIsFoundWhateverItsSeparatorsAndCase) {
     Add({9, "他の組", "/srv/x/0009", 1, "", "", 0, 0, 0, "", 0, 20000});
     TDataSentakuListCtl ctl;
     struct Case {
-        std::string folder;
+        std::string dataDir;
         int rec;
     } cases[] = {
         {"C:/Belda/Data/0007", 7},
@@ -348,13 +348,13 @@ TEST_F(DataSentakuListCtlTest, AFolderIsFoundWhateverItsSeparatorsAndCase) {
     };
     for (const Case& c : cases) {
         TDataListRec row;
-        row.PASNAME = c.folder;
-        EXPECT_EQ(ctl.GetDataListRecord(1, row), c.rec != 0) << c.folder;
-        EXPECT_EQ(row.REC, c.rec) << c.folder;
-        EXPECT_EQ(ctl.IsDataPathToroku(c.folder), c.rec != 0) << c.folder;
+        row.PASNAME = c.dataDir;
+        EXPECT_EQ(ctl.GetDataListRecord(1, row), c.rec != 0) << c.dataDir;
+        EXPECT_EQ(row.REC, c.rec) << c.dataDir;
+        EXPECT_EQ(ctl.IsDataPathToroku(c.dataDir), c.rec != 0) << c.dataDir;
         if (c.rec == 0) {
             // Not found: the empty row of that folder.
-            EXPECT_EQ(row.PASNAME, c.folder);
+            EXPECT_EQ(row.PASNAME, c.dataDir);
             EXPECT_EQ(row.NENDO, 1);
         }
     }

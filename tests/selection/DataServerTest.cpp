@@ -61,8 +61,8 @@ class DataServerTest : public ::testing::Test {
         root_ = pattern;
         fs::create_directories(root_ + "/SYS");
         fs::copy_file(demo_->SystemDb(), root_ + "/SYS/bdaccdef.fdb");
-        fs::create_directories(Folder());
-        fs::copy_file(demo_->UserDb(1), Folder() + "/bdacc.fdb");
+        fs::create_directories(DataDir());
+        fs::copy_file(demo_->UserDb(1), DataDir() + "/bdacc.fdb");
         ShareTree(root_);
 
         AppEnvironment& env = test::ResetTestEnvironment();
@@ -76,7 +76,7 @@ class DataServerTest : public ::testing::Test {
         db::CreateDM();
         ASSERT_TRUE(db::DM().fnAccDefConnected());
         // The catalogue's area 1 is this copy.
-        SetArea1("PASNAME", Folder());
+        SetArea1("PASNAME", DataDir());
         // The demo's version names, as the descriptor beside the data was written with them.
         const ProductLocation product{"SOFTWARE\\Belda", "BeldaZaimu", ""};
         descriptor_ = std::make_unique<TDataInfomation>(product, demo_->Env().at("KERNA_REGISTRY"));
@@ -88,18 +88,18 @@ class DataServerTest : public ::testing::Test {
         fs::remove_all(root_, ec);
     }
 
-    std::string Folder() const { return root_ + "/DATA/0001"; }
+    std::string DataDir() const { return root_ + "/DATA/0001"; }
     std::string LogText() const { return test::ReadFile(log_.File("ErrFbAccess.log")); }
 
     // PASNAME (the folder) or DATALOCK (the lock holder) of the catalogue's area 1.
-    static void SetArea1(const std::string& column, const std::string& folder, int lock = 0) {
+    static void SetArea1(const std::string& column, const std::string& dataDir, int lock = 0) {
         db::TDM& dm = db::DM();
         db::Transaction tr(dm.IBDatabaseDEF, db::kReadCommitted);
         tr.StartTransaction();
         db::Query q(dm.IBDatabaseDEF, tr,
                     "UPDATE DATALIST SET " + column + "=:VALUE WHERE GROUPID=10000 AND REC=1");
         if (column == "PASNAME") {
-            q.SetString("VALUE", folder);
+            q.SetString("VALUE", dataDir);
         } else {
             q.SetInteger("VALUE", lock);
         }
@@ -108,7 +108,7 @@ class DataServerTest : public ::testing::Test {
     }
     // Another client of the server working on the data.
     void ConnectOverServer(db::Database& other) const {
-        other.SetDatabaseName("localhost:" + Folder() + "/bdacc.fdb");
+        other.SetDatabaseName("localhost:" + DataDir() + "/bdacc.fdb");
         other.AddParam(std::string("user_name=") + test::kDbUser);
         other.AddParam(std::string("password=") + test::kDbPassword);
         other.AddParam("lc_ctype=SJIS_0208");
@@ -126,7 +126,7 @@ TEST_F(DataServerTest, TheStateIsWhetherTheServerListsTheDataAsAttached) {
     TDataInfomationRec written;
     ReadDescriptorFile(DescriptorPath(demo_->DataDir(1)), written);
     TDataInfomationRec rec;
-    ASSERT_TRUE(descriptor_->ReadIniFile("localhost", Folder(), rec));
+    ASSERT_TRUE(descriptor_->ReadIniFile("localhost", DataDir(), rec));
     EXPECT_EQ(rec.Status, 1) << LogText();
     EXPECT_EQ(rec.OpCode, 0);
     // The facts come from the user database, as make-demo wrote them beside the data.
@@ -137,15 +137,15 @@ TEST_F(DataServerTest, TheStateIsWhetherTheServerListsTheDataAsAttached) {
     EXPECT_EQ(rec.VerText, written.VerText);
     EXPECT_FALSE(db::DM().IBDatabaseDAT.Connected());
     // Nothing is written beside the data in a server installation.
-    EXPECT_FALSE(fs::exists(DescriptorPath(Folder())));
+    EXPECT_FALSE(fs::exists(DescriptorPath(DataDir())));
     {
         db::Database other;
         ConnectOverServer(other);
-        ASSERT_TRUE(descriptor_->ReadIniFile("localhost", Folder(), rec));
+        ASSERT_TRUE(descriptor_->ReadIniFile("localhost", DataDir(), rec));
         EXPECT_EQ(rec.Status, 2) << LogText();
         EXPECT_EQ(rec.Shougou, written.Shougou);
     }
-    ASSERT_TRUE(descriptor_->ReadIniFile("localhost", Folder(), rec));
+    ASSERT_TRUE(descriptor_->ReadIniFile("localhost", DataDir(), rec));
     EXPECT_EQ(rec.Status, 1);
     EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0].text;
 }
@@ -155,14 +155,14 @@ TEST_F(DataServerTest, TheFolderCheckRefusesALockButSharesADataInUse) {
     {
         db::Database other;
         ConnectOverServer(other);
-        const FolderCheck shared = CheckDataFolderVerifying(*descriptor_, Folder(), 3);
+        const FolderCheck shared = CheckDataFolderVerifying(*descriptor_, DataDir(), 3);
         EXPECT_EQ(shared.Result, kFolderHasData) << LogText();
         EXPECT_EQ(shared.State, 2);
     }
     EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0].text;
 
     SetArea1("DATALOCK", {}, 11);
-    const FolderCheck locked = CheckDataFolderVerifying(*descriptor_, Folder(), 3);
+    const FolderCheck locked = CheckDataFolderVerifying(*descriptor_, DataDir(), 3);
     EXPECT_EQ(locked.Result, kFolderRefused);
     EXPECT_EQ(locked.State, 3);
     ASSERT_EQ(messages_.Shown().size(), 1u);

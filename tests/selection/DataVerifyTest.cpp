@@ -98,9 +98,9 @@ class DataVerifyTest : public test::DemoSuiteTest {
         ASSERT_GT(damaged, 0);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
-    static int DescriptorStatus(const std::string& folder) {
+    static int DescriptorStatus(const std::string& dataDir) {
         TDataInfomationRec rec;
-        ReadDescriptorFile(DescriptorPath(folder), rec);
+        ReadDescriptorFile(DescriptorPath(dataDir), rec);
         return rec.Status;
     }
     // DATA_STATUS of a catalogue row; -1 without the row.
@@ -126,16 +126,16 @@ class DataVerifyTest : public test::DemoSuiteTest {
 };
 
 TEST_F(DataVerifyTest, ADamagedDataIsReportedAndMarkedInItsCatalogueRowAndDescriptor) {
-    const std::string folder = demo_->DataDir(kDamagedRec);
-    ASSERT_NE(DescriptorStatus(folder), 10);
-    EXPECT_EQ(VerifyDataFile({}, folder, false), 0);
+    const std::string dataDir = demo_->DataDir(kDamagedRec);
+    ASSERT_NE(DescriptorStatus(dataDir), 10);
+    EXPECT_EQ(VerifyDataFile({}, dataDir, false), 0);
     EXPECT_TRUE(Env().DataDamaged);
     ASSERT_EQ(messages_.Shown().size(), 1u);
     EXPECT_EQ(messages_.Shown()[0].kind, MsgKind::Error);
     EXPECT_EQ(messages_.Shown()[0].text, kDamagedMessage);
     EXPECT_EQ(CatalogueStatus("DATALIST", kGroup, kDamagedRec), 1);
     EXPECT_EQ(CatalogueStatus("DATALIST", kOtherGroup, kDamagedRec), 0);
-    EXPECT_EQ(DescriptorStatus(folder), 10);
+    EXPECT_EQ(DescriptorStatus(dataDir), 10);
     // The system transaction it started is not left open.
     EXPECT_FALSE(db::DM().IBTransactionDEF.InTransaction());
 }
@@ -151,18 +151,18 @@ TEST_F(DataVerifyTest, ADamagedMemberMarksItsMemberRowNotTheMergedData) {
 }
 
 TEST_F(DataVerifyTest, ASoundDataPassesAndNothingIsMarked) {
-    const std::string folder = demo_->DataDir(1);
-    const std::string descriptor = test::ReadFile(DescriptorPath(folder));
+    const std::string dataDir = demo_->DataDir(1);
+    const std::string descriptor = test::ReadFile(DescriptorPath(dataDir));
     ASSERT_FALSE(descriptor.empty());
     Env().DataDamaged = true;
     for (const char* host : {"", "127.0.0.1"}) {
         SCOPED_TRACE(host);
-        EXPECT_EQ(VerifyDataFile(host, folder, false), 1);
+        EXPECT_EQ(VerifyDataFile(host, dataDir, false), 1);
         EXPECT_FALSE(Env().DataDamaged);
     }
     EXPECT_TRUE(messages_.Shown().empty());
     EXPECT_EQ(CatalogueStatus("DATALIST", kGroup, 1), 0);
-    EXPECT_EQ(test::ReadFile(DescriptorPath(folder)), descriptor);
+    EXPECT_EQ(test::ReadFile(DescriptorPath(dataDir)), descriptor);
 }
 
 // The database module reaches the check through the slot while the wizard's hooks are in.
