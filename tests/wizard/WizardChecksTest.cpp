@@ -13,23 +13,11 @@ namespace {
 
 using test::Demo;
 
-// Stands in for the data selection dialog: chooses REC 1, as the real one does when the user
-// picks its row.
-class ChooseRec1 : public QObject, public ILaunchableProcess {
-  public:
-    int Execute(bool) override {
-        deleteLater();
-        Env().CurrentDataDir = Demo().DataDir(1);
-        return 1;
-    }
-    void SetParams(const std::vector<std::string>&) override {}
-};
-
 class WizardChecksTest : public test::WizardDriver {
   protected:
     void SetUp() override {
         WizardDriver::SetUp();
-        RegisterProcess<ChooseRec1>("BzDataSenkaku");
+        RegisterProcess<test::ChooseRec1>("BzDataSenkaku");
     }
     // Finish stores the assignments in the data; the demo's own go back for the next test.
     void TearDown() override {

@@ -15,37 +15,11 @@ namespace {
 
 using test::Demo;
 
-// Stands in for the data selection dialog: chooses REC 1, as the real one does when the user
-// picks its row.
-class ChooseRec1 : public QObject, public ILaunchableProcess {
-  public:
-    int Execute(bool) override {
-        deleteLater();
-        Env().CurrentDataDir = Demo().DataDir(1);
-        return 1;
-    }
-    void SetParams(const std::vector<std::string>&) override {}
-};
-
 class WizardCloseTest : public test::WizardDriver {
   protected:
     void SetUp() override {
         WizardDriver::SetUp();
-        RegisterProcess<ChooseRec1>("BzDataSenkaku");
-    }
-    void GoToSummary(const std::string& file) {
-        Start();
-        Next();
-        QTest::mouseClick(&W<QPushButton>("btnDataSentaku"), Qt::LeftButton);
-        Next();
-        ASSERT_EQ(Page(), "page3");
-        Next();
-        ASSERT_EQ(Page(), "page9");
-        Next();
-        ASSERT_EQ(Page(), "page4");
-        W<QLineEdit>("Edit4a").setText(QString::fromStdString(file));
-        Next();
-        ASSERT_EQ(Page(), "page5");
+        RegisterProcess<test::ChooseRec1>("BzDataSenkaku");
     }
 };
 

@@ -26,6 +26,7 @@
 #include "db/Gengo.h"
 #include "db/OperatorSettings.h"
 #include "db/TDM.h"
+#include "shell/ProcessLauncher.h"
 #include "shell/dialogs/LogonBox.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FbDatabase.h"
@@ -47,6 +48,18 @@ inline DemoInstallation& Demo() {
     static DemoInstallation demo;
     return demo;
 }
+
+// Stands in for the data selection dialog: chooses REC 1, as the real one does when the user
+// picks its row.
+class ChooseRec1 : public QObject, public ILaunchableProcess {
+  public:
+    int Execute(bool) override {
+        deleteLater();
+        Env().CurrentDataDir = Demo().DataDir(1);
+        return 1;
+    }
+    void SetParams(const std::vector<std::string>&) override {}
+};
 
 inline std::vector<std::string> Texts(const std::vector<ShownMessage>& shown) {
     std::vector<std::string> texts;
@@ -125,6 +138,22 @@ class WizardDriver : public ::testing::Test {
         // A double click as the platform delivers it: a click, then the second press.
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    // From the start to the summary page with the data the selection stand-in chooses, the
+    // default pages and the file going to file.
+    void GoToSummary(const std::string& file) {
+        Start();
+        Next();
+        QTest::mouseClick(&W<QPushButton>("btnDataSentaku"), Qt::LeftButton);
+        Next();
+        ASSERT_EQ(Page(), "page3");
+        Next();
+        ASSERT_EQ(Page(), "page9");
+        Next();
+        ASSERT_EQ(Page(), "page4");
+        W<QLineEdit>("Edit4a").setText(QString::fromStdString(file));
+        Next();
+        ASSERT_EQ(Page(), "page5");
     }
     QStringList SummaryLines() { return W<QPlainTextEdit>("Memo5b").toPlainText().split('\n'); }
 

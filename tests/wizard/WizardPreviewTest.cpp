@@ -33,19 +33,8 @@ class WizardPreviewTest : public test::WizardDriver {
 
     // From the start to the summary page of REC 1, the file going to file.
     void ToSummary(const std::string& file) {
-        Start();
-        Next();
         StandInSelection::Answers().push_back({1, Demo().DataDir(1)});
-        QTest::mouseClick(&W<QPushButton>("btnDataSentaku"), Qt::LeftButton);
-        Next();
-        ASSERT_EQ(Page(), "page3");
-        Next();
-        ASSERT_EQ(Page(), "page9");
-        Next();
-        ASSERT_EQ(Page(), "page4");
-        W<QLineEdit>("Edit4a").setText(QString::fromStdString(file));
-        Next();
-        ASSERT_EQ(Page(), "page5");
+        GoToSummary(file);
     }
 
     // Last year's file of the company beside this year's: the golden file with 現金 an
