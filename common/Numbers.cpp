@@ -16,4 +16,16 @@ int NumberOrZero(std::string_view text) {
     return WholeNumber(text).value_or(0);
 }
 
+std::vector<std::string> DottedParts(std::string_view text) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == '.') {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
 }  // namespace kerna

@@ -111,14 +111,7 @@ std::string IniText(const std::vector<std::pair<std::string, Keys>>& sections) {
 }
 
 void ReadVersion(const std::string& text, TDataInfomationRec& rec) {
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == '.') {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
+    std::vector<std::string> parts = DottedParts(text);
     parts.resize(3);
     rec.VersionMajor = NumberOrZero(parts[0]);
     rec.VersionMinor1 = NumberOrZero(parts[1]);

@@ -7,22 +7,6 @@
 #include "platform/RegistryStore.h"
 
 namespace kerna {
-namespace {
-
-// "a.b.c" split at "."; parts that are missing or no number read as 0.
-std::vector<std::string> SplitDots(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == '.') {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
-    return parts;
-}
-
-}  // namespace
 
 void TSeihinVersionList::Clear() {
     entries_.clear();
@@ -51,7 +35,7 @@ void TSeihinVersionList::LoadVersions(const ProductLocation& product,
         if (UpperAscii(subKey).find(wanted) == std::string::npos) continue;
         const std::string path = product.RegKey + "\\" + subKey;
         const std::vector<std::string> parts =
-            SplitDots(registry.ReadString(path, "Version").value_or(""));
+            DottedParts(registry.ReadString(path, "Version").value_or(""));
         if (parts.size() != 3) continue;
         Add(NumberOrZero(parts[0]), NumberOrZero(parts[1]),
             registry.ReadString(path, "Type").value_or(""));
