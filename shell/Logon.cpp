@@ -121,7 +121,7 @@ LogonRow RunLogonProcedure(const AppEnvironment& env, int code, const std::strin
         q.SetInteger("GROUPID", env.GroupId);
         q.SetInteger("OPCODE", code);
         q.SetInteger("APPVERSION", kAppVersion);
-        q.SetString("PASWORD", password);
+        q.SetSecretString("PASWORD", password);
         q.Open();
         if (q.Next()) {
             row.Num = q.AsInteger("NUM");
