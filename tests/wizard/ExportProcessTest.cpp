@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <pugixml.hpp>
@@ -170,6 +172,41 @@ TEST_F(ExportProcessTest, RefusesToRunBesideAnotherRun) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("アプリケーションは既に起動しています。"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out.File("b.xml")));
+    EXPECT_EQ(LogonRecordCount(), 0);
+}
+
+// A run recorded with KERNA_SQL_LOG: the operator's password only marked, and the record
+// repeated by the bare replay, which takes the password from the environment and ends, as the
+// export did, with the logon record deleted.
+TEST_F(ExportProcessTest, RecordedDatabaseWorkReplaysWithoutThePassword) {
+    const std::string log = out.File("sql.log");
+    ASSERT_EQ(Export({"--data", DataDir("0001"), "--output", out.File("r.xml")}).exitCode, 0);
+    const RunResult run = Export({"--data", DataDir("0001"), "--output", out.File("r.xml")},
+                                 {{"KERNA_SQL_LOG", log}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = test::ReadFile(log);
+    EXPECT_EQ(text.find(kPassword), std::string::npos);
+    std::string hex;  // the form a string value takes in the log
+    for (const char c : std::string(kPassword)) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+        hex += two;
+    }
+    EXPECT_EQ(text.find(hex), std::string::npos);
+    const size_t logon = text.find("LOGONUSERTEST(?,?,?,?,?)");
+    ASSERT_NE(logon, std::string::npos) << text.substr(0, 2000);
+    const size_t open = text.find("\nopen\t", logon);
+    EXPECT_TRUE(text.substr(open, text.find('\n', open + 1) - open).ends_with("\tsecret"));
+    EXPECT_TRUE(text.starts_with("attach\t"));
+    EXPECT_NE(text.find("\ndetach\t"), std::string::npos);
+
+    const std::string replay =
+        std::string(KERNA_REPLAY_PATH) + " " + log + " > " + out.File("replay.txt") + " 2>&1";
+    EXPECT_NE(std::system(replay.c_str()), 0) << "no password in the environment";
+    EXPECT_NE(test::ReadFile(out.File("replay.txt")).find("KERNA_PASSWORD"), std::string::npos);
+    const std::string withPassword = "KERNA_PASSWORD=" + std::string(kPassword) + " " + replay;
+    ASSERT_EQ(std::system(withPassword.c_str()), 0) << test::ReadFile(out.File("replay.txt"));
+    EXPECT_GT(std::stoi(test::ReadFile(out.File("replay.txt"))), 0);
     EXPECT_EQ(LogonRecordCount(), 0);
 }
 
