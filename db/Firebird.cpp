@@ -375,13 +375,23 @@ Database& Transaction::Db() const {
 }
 
 void Transaction::StartTransaction() {
+    Start(options_);
+}
+
+void Transaction::StartReadOnly() {
+    TransactionOptions options = options_;
+    options.access = AccessMode::ReadOnly;
+    Start(options);
+}
+
+void Transaction::Start(const TransactionOptions& options) {
     if (transaction_) throw std::logic_error("transaction is already active");
     Database& db = Db();
     if (!db.Connected()) throw std::logic_error("database is not connected");
     Status status;
     Disposer<IXpbBuilder> tpb(Util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0));
     status.Check();
-    const std::vector<unsigned char> tags = TpbTags(options_);
+    const std::vector<unsigned char> tags = TpbTags(options);
     for (const unsigned char tag : tags) tpb->insertTag(&status, tag);
     status.Check();
     ITransaction* transaction = db.attachment_->startTransaction(

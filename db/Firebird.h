@@ -130,6 +130,9 @@ class Transaction {
     Transaction& operator=(const Transaction&) = delete;
 
     void StartTransaction();
+    // Starts with the transaction's options but for reading only: unlike a read-write start,
+    // it does not write the database header.
+    void StartReadOnly();
     void Commit();
     void Rollback();
     bool InTransaction() const { return transaction_ != nullptr; }
@@ -140,6 +143,7 @@ class Transaction {
 
   private:
     friend class Database;
+    void Start(const TransactionOptions& options);
     void Drop(bool rollback);
     void CloseQueries();
     void DetachQueries();

@@ -140,7 +140,7 @@ std::string ReadOperatorName(const AppEnvironment& env, int code) {
     db::TDM& dm = DM();
     db::OwnTransaction own(dm.IBTransactionDEF);
     try {
-        own.Start();
+        own.Start(db::AccessMode::ReadOnly);
         std::string name;
         {
             Query q(dm.IBDatabaseDEF, dm.IBTransactionDEF,

@@ -49,7 +49,7 @@ bool RunLoad(const std::function<void()>& load) {
     db::OwnTransaction own(db::DM().IBTransactionDAT);
     std::string message;
     try {
-        own.Start();
+        own.Start(db::AccessMode::ReadOnly);
         load();
         own.Commit();
         return true;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "platform/NamedLock.h"
 #include "tests/support/FbDatabase.h"
@@ -208,6 +209,50 @@ TEST_F(ExportProcessTest, RecordedDatabaseWorkReplaysWithoutThePassword) {
     ASSERT_EQ(std::system(withPassword.c_str()), 0) << test::ReadFile(out.File("replay.txt"));
     EXPECT_GT(std::stoi(test::ReadFile(out.File("replay.txt"))), 0);
     EXPECT_EQ(LogonRecordCount(), 0);
+}
+
+// The access of the transaction each recorded statement was first prepared on, by its SQL.
+std::map<std::string, std::string> AccessOfStatements(const std::string& log) {
+    std::map<std::string, std::string> accessOfTransaction, accessOfSql;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+        if (f[0] == "start") accessOfTransaction[f[1]] = f[3].substr(0, f[3].find(','));
+        if (f[0] == "prepare") accessOfSql.emplace(f[4], accessOfTransaction[f[3]]);
+    }
+    return accessOfSql;
+}
+
+// Steps that only read start read-only transactions (a read-write start writes the database
+// header); the logon procedure, which records the logon, and the release write.
+TEST_F(ExportProcessTest, StepsThatOnlyReadRunReadOnly) {
+    const std::string log = out.File("access.log");
+    ASSERT_EQ(
+        Export({"--data", DataDir("0001"), "--output", out.File("a.xml")}, {{"KERNA_SQL_LOG", log}})
+            .exitCode,
+        0);
+    const std::map<std::string, std::string> access = AccessOfStatements(test::ReadFile(log));
+    // The SQL as prepared, or its start where it is long.
+    const std::pair<std::string, std::string> cases[] = {
+        {"SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(", "write"},
+        {"SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERATOR ", "read"},
+        {"SELECT COUNT(*) AS RECCNT FROM GENGO", "read"},
+        {"SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1", "read"},
+        {"SELECT XSTR7 FROM SISETUMST WHERE SCODE=' '", "read"},
+        {"SELECT DISTINCT KS.KGROUP,KS.SUBREC,KS.KNAME1 ", "read"},
+        {"DELETE FROM LOGONUSERLIST WHERE OPCODE=?", "write"},
+    };
+    for (const auto& [sql, expected] : cases) {
+        auto it = access.find(sql);
+        if (it == access.end() && (sql.ends_with(' ') || sql.ends_with('('))) {
+            it = access.lower_bound(sql);
+            if (it != access.end() && !it->first.starts_with(sql)) it = access.end();
+        }
+        ASSERT_NE(it, access.end()) << sql;
+        EXPECT_EQ(it->second, expected) << sql;
+    }
 }
 
 // Everything this process printed so far (all runs of the suite when run as one program), and
