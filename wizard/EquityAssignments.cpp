@@ -19,7 +19,7 @@ bool PrepareEquityAssignments(THojinZeiKabunusiSihonHendouKeisansyo& equity, int
     return db::InOneTransaction(
         db::DM().IBTransactionDAT,
         [&] {
-            if (!equity.LoadAccounts() || !equity.LoadReasons()) return false;
+            if (!equity.LoadSources()) return false;
             equity.LoadAssignments();
             equity.AssignByName();
             return true;
