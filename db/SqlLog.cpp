@@ -1,7 +1,6 @@
 #include "db/SqlLog.h"
 
 #include <cstdlib>
-#include <memory>
 
 namespace kerna::db {
 
@@ -16,15 +15,9 @@ SqlLog* SqlLog::Open() {
         std::fprintf(stderr, "KERNA_SQL_LOG: cannot write %s\n", path);
         return nullptr;
     }
-    // Lives to the end of the process; its destructor writes what is still pending.
-    static std::unique_ptr<SqlLog> log = std::make_unique<SqlLog>(file);
-    return log.get();
-}
-
-SqlLog::~SqlLog() {
-    std::lock_guard lock(mutex_);
-    FlushFetches();
-    std::fclose(file_);
+    // Never destroyed: a database closed by a static destructor after this file's own may
+    // still write its last lines. Each line is flushed, so nothing waits for an end.
+    return new SqlLog(file);
 }
 
 std::string SqlLog::Escaped(const std::string& bytes) {
@@ -71,6 +64,7 @@ void SqlLog::Line(const std::string& line) {
     FlushFetches();
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);
+    std::fflush(file_);
 }
 
 // A handle is numbered anew when created: the client may hand out the same address again.
@@ -122,7 +116,6 @@ void SqlLog::ReadBlob(const void* statement, int column) {
 void SqlLog::Event(const char* verb, const void* handle) {
     std::lock_guard lock(mutex_);
     Line(std::string(verb) + "\t" + std::to_string(Id(handle)));
-    if (std::string(verb) == "detach") std::fflush(file_);
 }
 
 }  // namespace kerna::db

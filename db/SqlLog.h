@@ -37,7 +37,6 @@ class SqlLog {
     static std::string Hex(const std::string& bytes);
 
     explicit SqlLog(std::FILE* file) : file_(file) {}
-    ~SqlLog();
     SqlLog(const SqlLog&) = delete;
     SqlLog& operator=(const SqlLog&) = delete;
 
