@@ -14,6 +14,7 @@
 
 #include "common/Sjis.h"
 #include "common/TextCase.h"
+#include "db/SqlLog.h"
 
 namespace kerna::db {
 
@@ -212,6 +213,46 @@ std::vector<unsigned char> TpbTags(const TransactionOptions& options) {
     return tags;
 }
 
+// The options as the log writes them, one name a tag.
+std::string TpbNames(const std::vector<unsigned char>& tags) {
+    std::string names;
+    for (const unsigned char tag : tags) {
+        if (!names.empty()) names += ',';
+        switch (tag) {
+            case isc_tpb_read:
+                names += "read";
+                break;
+            case isc_tpb_write:
+                names += "write";
+                break;
+            case isc_tpb_read_committed:
+                names += "read_committed";
+                break;
+            case isc_tpb_rec_version:
+                names += "rec_version";
+                break;
+            case isc_tpb_concurrency:
+                names += "concurrency";
+                break;
+            case isc_tpb_consistency:
+                names += "consistency";
+                break;
+            case isc_tpb_wait:
+                names += "wait";
+                break;
+            default:
+                names += "nowait";
+                break;
+        }
+    }
+    return names;
+}
+
+// Ends a handle's life in the log, if there is one.
+void LogEvent(const char* verb, const void* handle) {
+    if (SqlLog* log = SqlLog::Active()) log->Event(verb, handle);
+}
+
 }  // namespace
 
 // ---- DbError
@@ -277,6 +318,7 @@ void Database::Connect() {
         &status, name_.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
     status.Check();
     attachment_ = attachment;
+    if (SqlLog* log = SqlLog::Active()) log->Attach(attachment, name_, params_);
     static std::atomic<uint64_t> connections{0};
     connectionId_ = ++connections;
 }
@@ -289,6 +331,7 @@ void Database::DropDependents(bool rollback) {
 void Database::Disconnect() {
     if (!attachment_) return;
     DropDependents(true);
+    LogEvent("detach", attachment_);
     Status status;
     attachment_->detach(&status);
     if (status.Failed()) {
@@ -302,6 +345,7 @@ void Database::Disconnect() {
 void Database::DropDatabase() {
     if (!attachment_) throw std::logic_error("database is not connected");
     DropDependents(true);
+    LogEvent("drop", attachment_);
     Status status;
     attachment_->dropDatabase(&status);
     status.Check();
@@ -311,6 +355,7 @@ void Database::DropDatabase() {
 void Database::ForceClose() {
     if (!attachment_) return;
     DropDependents(false);
+    LogEvent("detach", attachment_);
     Status status;
     attachment_->detach(&status);
     if (status.Failed()) attachment_->release();
@@ -336,18 +381,30 @@ Database& Transaction::Db() const {
 }
 
 void Transaction::StartTransaction() {
+    Start(options_);
+}
+
+void Transaction::StartReadOnly() {
+    TransactionOptions options = options_;
+    options.access = AccessMode::ReadOnly;
+    Start(options);
+}
+
+void Transaction::Start(const TransactionOptions& options) {
     if (transaction_) throw std::logic_error("transaction is already active");
     Database& db = Db();
     if (!db.Connected()) throw std::logic_error("database is not connected");
     Status status;
     Disposer<IXpbBuilder> tpb(Util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0));
     status.Check();
-    for (const unsigned char tag : TpbTags(options_)) tpb->insertTag(&status, tag);
+    const std::vector<unsigned char> tags = TpbTags(options);
+    for (const unsigned char tag : tags) tpb->insertTag(&status, tag);
     status.Check();
     ITransaction* transaction = db.attachment_->startTransaction(
         &status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
     status.Check();
     transaction_ = transaction;
+    if (SqlLog* log = SqlLog::Active()) log->Start(transaction, db.attachment_, TpbNames(tags));
 }
 
 // Ending the transaction ends its cursors.
@@ -371,6 +428,7 @@ void Transaction::DetachQueries() {
 void Transaction::Commit() {
     if (!transaction_) throw std::logic_error("transaction is not active");
     CloseQueries();
+    LogEvent("commit", transaction_);
     Status status;
     transaction_->commit(&status);
     status.Check();
@@ -380,6 +438,7 @@ void Transaction::Commit() {
 void Transaction::Rollback() {
     if (!transaction_) throw std::logic_error("transaction is not active");
     CloseQueries();
+    LogEvent("rollback", transaction_);
     Status status;
     transaction_->rollback(&status);
     if (status.Failed()) transaction_->release();
@@ -389,6 +448,7 @@ void Transaction::Rollback() {
 
 void Transaction::Drop(bool rollback) {
     if (!transaction_) return;
+    LogEvent(rollback ? "rollback" : "release", transaction_);
     Status status;
     if (rollback) transaction_->rollback(&status);
     if (!rollback || status.Failed()) transaction_->release();
@@ -458,10 +518,53 @@ void Query::SetSQL(const std::string& sql) {
     sql_ = sql;
     rewritten_ = RewriteNamedParams(sql, paramNames_);
     values_.clear();
+    secrets_.clear();
 }
 
 void Query::SetValue(const std::string& name, Value value) {
-    values_[UpperAscii(name)] = std::move(value);
+    std::string key = UpperAscii(name);
+    secrets_.erase(key);
+    values_[std::move(key)] = std::move(value);
+}
+
+// The parameter values in the statement's order as the log writes them: a type letter and
+// the value (strings and blobs in hex), "n" for null; a secret only as "secret".
+std::vector<std::string> Query::LoggedValues() const {
+    std::vector<std::string> logged;
+    for (const std::string& name : paramNames_) {
+        auto it = values_.find(name);
+        if (secrets_.contains(name)) {
+            logged.emplace_back("secret");
+            continue;
+        }
+        if (it == values_.end()) {
+            logged.emplace_back("n");
+            continue;
+        }
+        logged.push_back(std::visit(
+            [](const auto& v) -> std::string {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                    return "n";
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    return "s:" + SqlLog::Hex(v);
+                } else if constexpr (std::is_same_v<T, int32_t>) {
+                    return "i:" + std::to_string(v);
+                } else if constexpr (std::is_same_v<T, int64_t>) {
+                    return "l:" + std::to_string(v);
+                } else if constexpr (std::is_same_v<T, Currency>) {
+                    return "c:" + std::to_string(v.Raw());
+                } else if constexpr (std::is_same_v<T, double>) {
+                    return "f:" + DoubleText(v);
+                } else if constexpr (std::is_same_v<T, std::chrono::year_month_day>) {
+                    return "t:" + DateText(v);
+                } else {
+                    return "b:" + SqlLog::Hex(v.bytes);
+                }
+            },
+            it->second));
+    }
+    return logged;
 }
 
 void Query::SetString(const std::string& name, const std::string& utf8) {
@@ -481,6 +584,10 @@ void Query::SetDouble(const std::string& name, double value) {
 }
 void Query::SetDate(const std::string& name, std::chrono::year_month_day value) {
     SetValue(name, value);
+}
+void Query::SetSecretString(const std::string& name, const std::string& utf8) {
+    SetValue(name, Utf8ToCp932(utf8));
+    secrets_.insert(UpperAscii(name));
 }
 void Query::SetNull(const std::string& name) {
     SetValue(name, std::monostate{});
@@ -503,6 +610,8 @@ void Query::Prepare() {
                                   text.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     status.Check();
     statement_ = statement;
+    if (SqlLog* log = SqlLog::Active())
+        log->Prepare(statement, db_->attachment_, tr_->Handle(), text);
     outMeta_ = statement_->getOutputMetadata(&status);
     status.Check();
     DescribeOutput();
@@ -535,6 +644,7 @@ void Query::Drop() {
     if (cursor_) cursor_->release();
     if (outMeta_) outMeta_->release();
     if (statement_) {
+        LogEvent("free", statement_);
         Status status;
         statement_->free(&status);
         if (status.Failed()) statement_->release();
@@ -654,6 +764,8 @@ void Query::ExecSQL() {
     IMessageMetadata* inMeta = nullptr;
     std::vector<unsigned char> input = BuildInput(inMeta);
     Releaser<IMessageMetadata> inGuard(inMeta);
+    if (SqlLog* log = SqlLog::Active())
+        log->Run("execute", statement_, tr_->Handle(), LoggedValues());
     bool outputs = type == isc_info_sql_stmt_exec_procedure && !columns_.empty();
     statement_->execute(&status, tr_->Handle(), inMeta, input.data(), outputs ? outMeta_ : nullptr,
                         outputs ? row_.data() : nullptr);
@@ -667,6 +779,7 @@ void Query::Open() {
     IMessageMetadata* inMeta = nullptr;
     std::vector<unsigned char> input = BuildInput(inMeta);
     Releaser<IMessageMetadata> inGuard(inMeta);
+    if (SqlLog* log = SqlLog::Active()) log->Run("open", statement_, tr_->Handle(), LoggedValues());
     Status status;
     IResultSet* cursor =
         statement_->openCursor(&status, tr_->Handle(), inMeta, input.data(), outMeta_, 0);
@@ -676,6 +789,7 @@ void Query::Open() {
 
 bool Query::Next() {
     if (!cursor_) throw std::logic_error("query is not open");
+    if (SqlLog* log = SqlLog::Active()) log->Fetch(statement_);
     Status status;
     int result = cursor_->fetchNext(&status, row_.data());
     status.Check();
@@ -686,6 +800,7 @@ bool Query::Next() {
 void Query::Close() {
     hasRow_ = false;
     if (!cursor_) return;
+    LogEvent("close", statement_);
     Status status;
     cursor_->close(&status);
     if (status.Failed()) cursor_->release();
@@ -754,6 +869,7 @@ int64_t Query::ScaledInt(int index, int* scale) const {
 std::string Query::ReadBlob(int index) const {
     ISC_QUAD id;
     std::memcpy(&id, Data(index), sizeof id);
+    if (SqlLog* log = SqlLog::Active()) log->ReadBlob(statement_, index);
     Status status;
     IBlob* blob = db_->attachment_->openBlob(&status, tr_->Handle(), &id, 0, nullptr);
     status.Check();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -129,6 +130,9 @@ class Transaction {
     Transaction& operator=(const Transaction&) = delete;
 
     void StartTransaction();
+    // Starts with the transaction's options but for reading only: unlike a read-write start,
+    // it does not write the database header.
+    void StartReadOnly();
     void Commit();
     void Rollback();
     bool InTransaction() const { return transaction_ != nullptr; }
@@ -139,6 +143,7 @@ class Transaction {
 
   private:
     friend class Database;
+    void Start(const TransactionOptions& options);
     void Drop(bool rollback);
     void CloseQueries();
     void DetachQueries();
@@ -168,9 +173,14 @@ class Query {
     void SetCurrency(const std::string& name, Currency value);
     void SetDouble(const std::string& name, double value);
     void SetDate(const std::string& name, std::chrono::year_month_day value);
+    // A value the run's database log must not write (the operator's password).
+    void SetSecretString(const std::string& name, const std::string& utf8);
     void SetNull(const std::string& name);
     void SetBlob(const std::string& name, const std::string& bytes);
-    void ClearParams() { values_.clear(); }
+    void ClearParams() {
+        values_.clear();
+        secrets_.clear();
+    }
 
     // Runs the statement; an EXECUTE PROCEDURE's outputs are then readable as fields.
     void ExecSQL();
@@ -226,6 +236,7 @@ class Query {
     std::vector<unsigned char> BuildInput(Firebird::IMessageMetadata*& meta);
     void DescribeOutput();
     void SetValue(const std::string& name, Value value);
+    std::vector<std::string> LoggedValues() const;
     const Column& Col(int index) const;
     const unsigned char* Data(int index) const;
     int64_t ScaledInt(int index, int* scale) const;
@@ -238,6 +249,7 @@ class Query {
     std::string rewritten_;
     std::vector<std::string> paramNames_;
     std::map<std::string, Value> values_;
+    std::set<std::string> secrets_;
     Firebird::IStatement* statement_ = nullptr;
     Firebird::IResultSet* cursor_ = nullptr;
     Firebird::IMessageMetadata* outMeta_ = nullptr;

@@ -28,9 +28,12 @@ class OwnTransaction {
     OwnTransaction(const OwnTransaction&) = delete;
     OwnTransaction& operator=(const OwnTransaction&) = delete;
 
-    void Start() {
+    void Start(AccessMode access = AccessMode::ReadWrite) {
         if (transaction_.InTransaction()) return;
-        transaction_.StartTransaction();
+        if (access == AccessMode::ReadOnly)
+            transaction_.StartReadOnly();
+        else
+            transaction_.StartTransaction();
         started_ = true;
     }
     void Commit() {
@@ -59,13 +62,16 @@ class OwnTransaction {
 
 // Runs the reads of one step in one transaction, which the operations inside then share instead
 // of each starting and committing its own: every start of a read-write transaction writes the
-// database header synchronously. Only for steps that do not write. When the transaction cannot
-// start, each operation starts its own and reports the failure its own way.
+// database header synchronously. Steps that read settings may write their defaults on a data's
+// first run and so take the read-write default; access ReadOnly only where nothing inside ever
+// writes. When the transaction cannot start, each operation starts its own and reports the
+// failure its own way.
 template <typename Work>
-auto InOneTransaction(Transaction& transaction, Work&& work) {
+auto InOneTransaction(Transaction& transaction, Work&& work,
+                      AccessMode access = AccessMode::ReadWrite) {
     OwnTransaction own(transaction);
     try {
-        own.Start();
+        own.Start(access);
     } catch (const std::exception&) {
         // Told by the first operation that needs the database.
     }

@@ -17,7 +17,7 @@ std::string TDM::fnGetDataBaseVer() {
         // Read in a transaction of its own, after whatever the caller had pending.
         if (IBTransactionDAT.InTransaction()) IBTransactionDAT.Commit();
         OwnTransaction own(IBTransactionDAT);
-        own.Start();
+        own.Start(AccessMode::ReadOnly);
         std::string version = kNoVersion;
         {
             Query query(IBDatabaseDAT, IBTransactionDAT,

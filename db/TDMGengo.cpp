@@ -29,7 +29,7 @@ void TDM::LoadGengo() {
     TGengoArray eras;
     OwnTransaction own(IBTransactionDEF);
     try {
-        own.Start();
+        own.Start(AccessMode::ReadOnly);
         eras = ReadEras(*this);
     } catch (const std::exception&) {
         // An unreadable table counts as an empty one: the built-in eras serve.

@@ -121,7 +121,7 @@ LogonRow RunLogonProcedure(const AppEnvironment& env, int code, const std::strin
         q.SetInteger("GROUPID", env.GroupId);
         q.SetInteger("OPCODE", code);
         q.SetInteger("APPVERSION", kAppVersion);
-        q.SetString("PASWORD", password);
+        q.SetSecretString("PASWORD", password);
         q.Open();
         if (q.Next()) {
             row.Num = q.AsInteger("NUM");
@@ -140,7 +140,7 @@ std::string ReadOperatorName(const AppEnvironment& env, int code) {
     db::TDM& dm = DM();
     db::OwnTransaction own(dm.IBTransactionDEF);
     try {
-        own.Start();
+        own.Start(db::AccessMode::ReadOnly);
         std::string name;
         {
             Query q(dm.IBDatabaseDEF, dm.IBTransactionDEF,

@@ -202,11 +202,18 @@ void EquityRowCollector::AddChangeReasons(THojinZeiKabunusiSisanItemValue& row, 
 }
 
 BuildResult MakeEquityRows(const TZaimuDataLoad& data,
-                           std::vector<THojinZeiKabunusiSisanItemValue>& rows, int& equityFlag) {
+                           std::vector<THojinZeiKabunusiSisanItemValue>& rows, int& equityFlag,
+                           const THojinZeiKabunusiSihonHendouKeisansyo* read) {
     THojinZeiKabunusiSihonHendouKeisansyo equity;
-    // A failed load has shown its message; the statement is built from what was loaded.
-    equity.LoadAccounts();
-    equity.LoadReasons();
+    if (read && read->SourcesConnection != 0 &&
+        read->SourcesConnection == db::DM().IBDatabaseDAT.ConnectionId()) {
+        equity.Accounts = read->Accounts;
+        equity.Reasons = read->Reasons;
+    } else {
+        // A failed load has shown its message; the statement is built from what was loaded.
+        equity.LoadAccounts();
+        equity.LoadReasons();
+    }
     equity.LoadAssignments();
     equityFlag = equity.MakeFlag;
     if (equity.MakeFlag == 0) return BuildResult::Done;

@@ -67,11 +67,14 @@ class EquityRowCollector {
 
 // Loads a builder of its own (database and settings file), sets equityFlag to its MakeFlag and,
 // when that is 1, collects the rows of the balance elements in print order and checks them.
+// The accounts and reasons are taken from read when it read them on the current connection
+// (the data's opening read them), else read here; the assignments always come from the file.
 // Returns Done, or EquityInconsistent after a warning for the first pair the target
 // application does not accept.
 // Database errors while collecting pass on.
 BuildResult MakeEquityRows(const TZaimuDataLoad& data,
-                           std::vector<THojinZeiKabunusiSisanItemValue>& rows, int& equityFlag);
+                           std::vector<THojinZeiKabunusiSisanItemValue>& rows, int& equityFlag,
+                           const THojinZeiKabunusiSihonHendouKeisansyo* read = nullptr);
 
 // "StatementChangesNetAssets" under dataNode with the used rows.
 void WriteEquityStatement(TXmlSaveDoc& doc, TXmlNode* dataNode,

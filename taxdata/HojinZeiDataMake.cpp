@@ -32,7 +32,7 @@ BuildResult THojinZeiDataMake::BuildData(TXmlSaveDoc& doc) {
 }
 
 void THojinZeiDataMake::MakeEquityRows() {
-    ResultCode = kerna::MakeEquityRows(*this, EquityRows, EquityFlag);
+    ResultCode = kerna::MakeEquityRows(*this, EquityRows, EquityFlag, EquityRead);
 }
 
 void THojinZeiDataMake::LoadNotesTemplate() {

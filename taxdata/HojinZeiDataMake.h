@@ -47,6 +47,8 @@ class THojinZeiDataMake : public TZaimuDataLoad {
     BuildResult ResultCode = BuildResult::Started;
     int CorporationKind = 0;
     int EquityFlag = 0;  // 1: write the equity-change statement
+    // The equity lists read when the data was opened, if any (see MakeEquityRows).
+    const THojinZeiKabunusiSihonHendouKeisansyo* EquityRead = nullptr;
     std::vector<THojinZeiItemValue> WorkItems;
     std::vector<THojinZeiItemValue> BSItems, PLItems, CostItems;
     std::vector<THojinZeiKabunusiSisanItemValue> EquityRows;

@@ -49,7 +49,7 @@ bool RunLoad(const std::function<void()>& load) {
     db::OwnTransaction own(db::DM().IBTransactionDAT);
     std::string message;
     try {
-        own.Start();
+        own.Start(db::AccessMode::ReadOnly);
         load();
         own.Commit();
         return true;
@@ -126,6 +126,7 @@ std::string KrRendoIniPath() {
 // silently leave its balances out of the statement.
 bool THojinZeiKabunusiSihonHendouKeisansyo::LoadAccounts() {
     Accounts.clear();
+    SourcesConnection = 0;
     return RunLoad([this] {
         std::unique_ptr<db::Query> list = db::NewUserQuery(kAccountListSql);
         std::unique_ptr<db::Query> master = db::NewUserQuery(kMasterNameSql);
@@ -152,6 +153,7 @@ bool THojinZeiKabunusiSihonHendouKeisansyo::LoadAccounts() {
 
 bool THojinZeiKabunusiSihonHendouKeisansyo::LoadReasons() {
     Reasons.clear();
+    SourcesConnection = 0;
     return RunLoad([this] {
         std::unique_ptr<db::Query> count = db::NewUserQuery(kReasonCountSql);
         count->Open();
@@ -167,6 +169,12 @@ bool THojinZeiKabunusiSihonHendouKeisansyo::LoadReasons() {
         }
         list->Close();
     });
+}
+
+bool THojinZeiKabunusiSihonHendouKeisansyo::LoadSources() {
+    if (!LoadAccounts() || !LoadReasons()) return false;
+    SourcesConnection = db::DM().IBDatabaseDAT.ConnectionId();
+    return true;
 }
 
 void THojinZeiKabunusiSihonHendouKeisansyo::LoadAssignments() {

@@ -4,6 +4,7 @@
 // the make flag. Loaded from the user database, kept in the settings file KrRendo.ini; the
 // wizard's assignment page and the headless export share it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class THojinZeiKabunusiSihonHendouKeisansyo {
     bool LoadAccounts();
     // Reads the source change reasons (those with a name), unassigned; errors as above.
     bool LoadReasons();
+    // Both lists; on success it notes the user database connection they were read on, so that
+    // the statement's build on that connection takes them instead of reading them again.
+    bool LoadSources();
 
     // MakeFlag and the assignments from / to the settings file; other keys and sections of
     // the file stay as they are.
@@ -42,6 +46,8 @@ class THojinZeiKabunusiSihonHendouKeisansyo {
     void AssignByName();
 
     int MakeFlag = 0;  // 1: make the statement; set by LoadAssignments
+    // The connection of the last LoadSources that read both lists; 0 after any other load.
+    uint64_t SourcesConnection = 0;
     std::vector<THojinZeiWariateItem> Accounts;
     std::vector<THojinZeiWariateItem> Reasons;
 };

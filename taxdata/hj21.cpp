@@ -12,6 +12,7 @@ void THojinZeiDataExport::MakeData(TXmlSaveDoc& doc) {
     auto maker = std::make_unique<THojinZeiDataMake>();
     SetBuilderConditions(*this, *maker);
     maker->EquityFlag = EquityStatement ? EquityStatement->MakeFlag : 0;
+    maker->EquityRead = EquityStatement.get();
     RunSyukei([&maker] { maker->KessansyoSyukei(); });
     CheckBuildResult(maker->BuildData(doc));
     Checks = CheckStatements(*maker, EquityStatement.get());

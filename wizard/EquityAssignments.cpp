@@ -15,12 +15,16 @@ bool PrepareEquityAssignments(THojinZeiKabunusiSihonHendouKeisansyo& equity, int
         equity.MakeFlag = 0;
         return true;
     }
-    return db::InOneTransaction(db::DM().IBTransactionDAT, [&] {
-        if (!equity.LoadAccounts() || !equity.LoadReasons()) return false;
-        equity.LoadAssignments();
-        equity.AssignByName();
-        return true;
-    });
+    // The lists are read from the database, the assignments from the settings file.
+    return db::InOneTransaction(
+        db::DM().IBTransactionDAT,
+        [&] {
+            if (!equity.LoadSources()) return false;
+            equity.LoadAssignments();
+            equity.AssignByName();
+            return true;
+        },
+        db::AccessMode::ReadOnly);
 }
 
 }  // namespace kerna

@@ -31,7 +31,7 @@ std::string ReadLegacyText() {
     db::OwnTransaction own(dm.IBTransactionDAT);
     std::string text;
     try {
-        own.Start();
+        own.Start(db::AccessMode::ReadOnly);
         db::Query query(dm.IBDatabaseDAT, dm.IBTransactionDAT);
         query.SetSQL("SELECT XSTR7 FROM SISETUMST WHERE SCODE=' '");
         query.Open();

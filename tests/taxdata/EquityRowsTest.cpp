@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <pugixml.hpp>
@@ -429,6 +430,38 @@ TEST_F(EquityRowsTest, PairsTheTargetDoesNotAcceptStopWithAWarning) {
                  "AND REC IN (4, 5)");
         }
     }
+}
+
+// The build takes the lists the data's opening read on the same connection (one account left
+// out of them here shows where the rows came from) and reads them again on a new connection.
+TEST_F(EquityRowsTest, BuildTakesTheListsReadOnTheSameConnection) {
+    SaveUsualAssignments();
+    test::TaxDataFixture f(1);
+    FillBalances(f);
+    THojinZeiKabunusiSihonHendouKeisansyo read;
+    ASSERT_TRUE(read.LoadSources());
+    ASSERT_EQ(read.Accounts.front().SourceName, "資本金");
+    read.Accounts.erase(read.Accounts.begin());
+    auto sources = [&f, &read] {
+        Rows rows;
+        int equityFlag = -1;
+        EXPECT_EQ(MakeEquityRows(f.Maker, rows, equityFlag, &read), BuildResult::Done);
+        EXPECT_EQ(equityFlag, 1);
+        Lines names;
+        for (const THojinZeiKabunusiSisanItemValue& row : rows) names.push_back(row.SourceAccount);
+        return names;
+    };
+    const Lines taken = sources();
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), "資本金"), 0)
+        << ::testing::PrintToString(taken);
+
+    db::DM().IBDatabaseDAT.Disconnect();
+    ASSERT_TRUE(db::DM().fnAccDatConnected({}, {}, false));
+    const Lines reread = sources();
+    EXPECT_EQ(std::count(reread.begin(), reread.end(), "資本金"), 1)
+        << ::testing::PrintToString(reread);
+    read.LoadAccounts();
+    EXPECT_EQ(read.SourcesConnection, 0u) << "a single list read alone is no pair to take";
 }
 
 TEST_F(EquityRowsTest, MakeFlagZeroCollectsAndChecksNothing) {

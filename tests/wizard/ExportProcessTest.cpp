@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "platform/NamedLock.h"
 #include "tests/support/FbDatabase.h"
@@ -171,6 +174,85 @@ TEST_F(ExportProcessTest, RefusesToRunBesideAnotherRun) {
     EXPECT_NE(run.err.find("アプリケーションは既に起動しています。"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out.File("b.xml")));
     EXPECT_EQ(LogonRecordCount(), 0);
+}
+
+// A run recorded with KERNA_SQL_LOG: the operator's password only marked, and the record
+// repeated by the bare replay, which takes the password from the environment and ends, as the
+// export did, with the logon record deleted.
+TEST_F(ExportProcessTest, RecordedDatabaseWorkReplaysWithoutThePassword) {
+    const std::string log = out.File("sql.log");
+    ASSERT_EQ(Export({"--data", DataDir("0001"), "--output", out.File("r.xml")}).exitCode, 0);
+    const RunResult run = Export({"--data", DataDir("0001"), "--output", out.File("r.xml")},
+                                 {{"KERNA_SQL_LOG", log}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = test::ReadFile(log);
+    EXPECT_EQ(text.find(kPassword), std::string::npos);
+    std::string hex;  // the form a string value takes in the log
+    for (const char c : std::string(kPassword)) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+        hex += two;
+    }
+    EXPECT_EQ(text.find(hex), std::string::npos);
+    const size_t logon = text.find("LOGONUSERTEST(?,?,?,?,?)");
+    ASSERT_NE(logon, std::string::npos) << text.substr(0, 2000);
+    const size_t open = text.find("\nopen\t", logon);
+    EXPECT_TRUE(text.substr(open, text.find('\n', open + 1) - open).ends_with("\tsecret"));
+    EXPECT_TRUE(text.starts_with("attach\t"));
+    EXPECT_NE(text.find("\ndetach\t"), std::string::npos);
+
+    const std::string replay =
+        std::string(KERNA_REPLAY_PATH) + " " + log + " > " + out.File("replay.txt") + " 2>&1";
+    EXPECT_NE(std::system(replay.c_str()), 0) << "no password in the environment";
+    EXPECT_NE(test::ReadFile(out.File("replay.txt")).find("KERNA_PASSWORD"), std::string::npos);
+    const std::string withPassword = "KERNA_PASSWORD=" + std::string(kPassword) + " " + replay;
+    ASSERT_EQ(std::system(withPassword.c_str()), 0) << test::ReadFile(out.File("replay.txt"));
+    EXPECT_GT(std::stoi(test::ReadFile(out.File("replay.txt"))), 0);
+    EXPECT_EQ(LogonRecordCount(), 0);
+}
+
+// The access of the transaction each recorded statement was first prepared on, by its SQL.
+std::map<std::string, std::string> AccessOfStatements(const std::string& log) {
+    std::map<std::string, std::string> accessOfTransaction, accessOfSql;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+        if (f[0] == "start") accessOfTransaction[f[1]] = f[3].substr(0, f[3].find(','));
+        if (f[0] == "prepare") accessOfSql.emplace(f[4], accessOfTransaction[f[3]]);
+    }
+    return accessOfSql;
+}
+
+// Steps that only read start read-only transactions (a read-write start writes the database
+// header); the logon procedure, which records the logon, and the release write.
+TEST_F(ExportProcessTest, StepsThatOnlyReadRunReadOnly) {
+    const std::string log = out.File("access.log");
+    ASSERT_EQ(
+        Export({"--data", DataDir("0001"), "--output", out.File("a.xml")}, {{"KERNA_SQL_LOG", log}})
+            .exitCode,
+        0);
+    const std::map<std::string, std::string> access = AccessOfStatements(test::ReadFile(log));
+    // The SQL as prepared, or its start where it is long.
+    const std::pair<std::string, std::string> cases[] = {
+        {"SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(", "write"},
+        {"SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERATOR ", "read"},
+        {"SELECT COUNT(*) AS RECCNT FROM GENGO", "read"},
+        {"SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1", "read"},
+        {"SELECT XSTR7 FROM SISETUMST WHERE SCODE=' '", "read"},
+        {"SELECT DISTINCT KS.KGROUP,KS.SUBREC,KS.KNAME1 ", "read"},
+        {"DELETE FROM LOGONUSERLIST WHERE OPCODE=?", "write"},
+    };
+    for (const auto& [sql, expected] : cases) {
+        auto it = access.find(sql);
+        if (it == access.end() && (sql.ends_with(' ') || sql.ends_with('('))) {
+            it = access.lower_bound(sql);
+            if (it != access.end() && !it->first.starts_with(sql)) it = access.end();
+        }
+        ASSERT_NE(it, access.end()) << sql;
+        EXPECT_EQ(it->second, expected) << sql;
+    }
 }
 
 // Everything this process printed so far (all runs of the suite when run as one program), and
