@@ -3,6 +3,15 @@
 #include <cstdlib>
 
 namespace kerna::db {
+namespace {
+
+// The database account's password is a secret like the operator's: only its mark is written.
+std::string Masked(const std::string& attachParameter) {
+    return attachParameter.starts_with("password=") ? std::string("password=secret")
+                                                    : attachParameter;
+}
+
+}  // namespace
 
 SqlLog* SqlLog::active_ = SqlLog::Open();
 
@@ -73,7 +82,7 @@ void SqlLog::Attach(const void* attachment, const std::string& name,
     std::lock_guard lock(mutex_);
     ids_.erase(attachment);
     std::string line = "attach\t" + std::to_string(Id(attachment)) + "\t" + Escaped(name);
-    for (const std::string& p : params) line += "\t" + Escaped(p);
+    for (const std::string& p : params) line += "\t" + Escaped(Masked(p));
     Line(line);
 }
 

@@ -1,7 +1,8 @@
 // replay: repeats the database work of one run as kerna-export recorded it (KERNA_SQL_LOG),
 // straight on the Firebird OO API with no program logic: the floor that the export's own cost
 // is measured against. The operator's password, which the log only marks, is taken from
-// KERNA_PASSWORD as kerna-export takes it. Prints the number of rows fetched.
+// KERNA_PASSWORD as kerna-export takes it; the database account's password, also only marked,
+// from KERNA_DB_PASSWORD (an embedded attach needs none). Prints the number of rows fetched.
 // usage: replay LOG
 
 #include <firebird/Interface.h>
@@ -121,9 +122,16 @@ void Replay::Attach(const std::vector<std::string>& f) {
         const std::string param = Unescaped(f[i]);
         const size_t eq = param.find('=');
         auto tag = kTags.find(param.substr(0, eq));
-        if (tag != kTags.end() && eq + 1 < param.size()) {
-            dpb->insertString(&status_, tag->second, param.substr(eq + 1).c_str());
+        if (tag == kTags.end() || eq + 1 >= param.size()) continue;
+        std::string value = param.substr(eq + 1);
+        // The log marks the database account's password: taken from the environment, or left
+        // out where the engine asks for none (embedded).
+        if (value == "secret") {
+            const char* given = std::getenv("KERNA_DB_PASSWORD");
+            if (!given) continue;
+            value = given;
         }
+        dpb->insertString(&status_, tag->second, value.c_str());
     }
     status_("dpb");
     attachments_[f[1]] =

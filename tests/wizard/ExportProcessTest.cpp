@@ -194,6 +194,9 @@ TEST_F(ExportProcessTest, RecordedDatabaseWorkReplaysWithoutThePassword) {
         hex += two;
     }
     EXPECT_EQ(text.find(hex), std::string::npos);
+    // Nor the database account's password of the installation's login.
+    EXPECT_EQ(text.find("vorlin"), std::string::npos);
+    EXPECT_NE(text.find("\tpassword=secret"), std::string::npos);
     const size_t logon = text.find("LOGONUSERTEST(?,?,?,?,?)");
     ASSERT_NE(logon, std::string::npos) << text.substr(0, 2000);
     const size_t open = text.find("\nopen\t", logon);
