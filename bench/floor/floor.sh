@@ -18,18 +18,12 @@ die() {
     exit 1
 }
 
-SIZES="10000 100000 1000000"
 RUNS=5
-while [[ ${1:-} == --* ]]; do
-    case $1 in
-    --sizes) SIZES=$2 ;;
-    --runs) RUNS=$2 ;;
-    *) die "unknown option $1" ;;
-    esac
-    shift 2
-done
+# shellcheck source=bench/floor/timing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
+size_options "$@"
+set -- "${ARGS[@]}"
 [[ $# -eq 2 ]] || die 'usage: floor.sh [--sizes "N..."] [--runs R] BUILD_DIR WORKDIR'
-[[ $RUNS =~ ^[1-9][0-9]*$ ]] || die "--runs takes a positive number"
 BUILD=$(realpath -- "$1")
 WORK=$(realpath -m -- "$2")
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -54,8 +48,6 @@ demo_dir() {
     echo "$demo"
 }
 
-# shellcheck source=bench/floor/timing.sh
-source "$ROOT/bench/floor/timing.sh"
 
 # The generated data is tax-exclusive like the demo data it grows from: procedure mode 1.
 DATA=common/Belda/Zaimu/data/0001

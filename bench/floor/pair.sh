@@ -10,26 +10,17 @@ die() {
     exit 1
 }
 
-SIZES="10000 100000 1000000"
 RUNS=7
-while [[ ${1:-} == --* ]]; do
-    case $1 in
-    --sizes) SIZES=$2 ;;
-    --runs) RUNS=$2 ;;
-    *) die "unknown option $1" ;;
-    esac
-    shift 2
-done
+# shellcheck source=bench/floor/timing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
+size_options "$@"
+set -- "${ARGS[@]}"
 [[ $# -eq 3 ]] || die 'usage: pair.sh [--sizes "N..."] [--runs R] BEFORE AFTER WORKDIR'
-[[ $RUNS =~ ^[1-9][0-9]*$ ]] || die "--runs takes a positive number"
 BEFORE=$(realpath -- "$1")
 AFTER=$(realpath -- "$2")
 WORK=$(realpath -- "$3")
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 [[ -x $BEFORE && -x $AFTER ]] || die "both programs must be executable"
 
-# shellcheck source=bench/floor/timing.sh
-source "$ROOT/bench/floor/timing.sh"
 DATA=common/Belda/Zaimu/data/0001
 # shellcheck source=/dev/null
 use_demo() { source "$1/demo.env"; }

@@ -1,5 +1,21 @@
-# Timing helpers of the floor benchmarks, sourced by floor.sh and floor-all.sh (each defines
-# die before sourcing this).
+# Timing helpers of the floor benchmarks, sourced by floor.sh, pair.sh and floor-all.sh (each
+# defines die before sourcing this).
+
+# The options of floor.sh and pair.sh: --sizes "N..." (SIZES) and --runs R (RUNS, its default
+# set by the caller); the arguments after them are left in ARGS.
+size_options() {
+    SIZES="10000 100000 1000000"
+    while [[ ${1:-} == --* ]]; do
+        case $1 in
+        --sizes) SIZES=$2 ;;
+        --runs) RUNS=$2 ;;
+        *) die "unknown option $1" ;;
+        esac
+        shift 2
+    done
+    [[ $RUNS =~ ^[1-9][0-9]*$ ]] || die "--runs takes a positive number"
+    ARGS=("$@")
+}
 
 # Wall time of a command in seconds; the command's output is discarded, its failure fatal.
 seconds() {
